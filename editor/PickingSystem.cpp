@@ -1,0 +1,19 @@
+#include "PickingSystem.h"
+
+#include "engine/core/EcsWorld.h"
+#include "engine/serialization/TransformComponent.h"
+
+namespace Vantor {
+
+void PickingSystem::Init() {
+    ListenToEvents();
+    World().SetSystemSignature<PickingSystem>(MakeSignature<TransformComponent>());
+}
+
+void PickingSystem::Update() {}
+
+void PickingSystem::Shutdown() {}
+
+void PickingSystem::Receive(Event&) {}
+
+}  // namespace Vantor

@@ -1,0 +1,115 @@
+#pragma once
+// The one engine object: component storage, entities, systems and the deletion lists.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ComponentManager.h"
+#include "EntityManager.h"
+#include "EventDispatcher.h"
+#include "SystemManager.h"
+
+namespace Vantor {
+
+// Work that other layers attach to entity destruction, so the core stays independent of them.
+struct WorldHooks {
+    // Called for every entity ProcessEntityDeletions destroys, before its hierarchy is reset
+    // (the logic system releases the entity's scripts here).
+    std::function<void(Entity)> entityDeleted;
+    // Called first by DestroyAllEntities (the menus' own entities, the scripts).
+    std::function<void()> beforeDestroyAll;
+    // Called last by DestroyAllEntities (the scene's running object number).
+    std::function<void()> afterDestroyAll;
+};
+
+class EcsWorld {
+public:
+    EcsWorld();
+
+    Entity CreateEntity() { return entityManager->CreateEntity(); }
+    void DestroyEntity(Entity entity);
+    // An entity queued more than once before the deletions run is destroyed once.
+    void QueueEntityDeletion(Entity entity);
+    void ProcessEntityDeletions();
+    void DestroyAllEntities();
+    void ResetEntityIds() { entityManager->ResetEntityIds(); }
+
+    template <typename T>
+    void RegisterComponent() { componentManager->RegisterComponent<T>(); }
+
+    template <typename T>
+    void AddComponent(Entity entity, const T& component) {
+        componentManager->GetComponentArray<T>().InsertData(entity, component);
+        Signature signature = entityManager->GetSignature(entity);
+        signature.set(GetComponentType<T>());
+        entityManager->SetSignature(entity, signature);
+        systemManager->EntitySignatureChanged(entity, signature);
+        EntChangeStateEvent changed(entity);
+        changed.receivers = MakeReceivers({29});
+        EventDispatcher::Instance().DispatchEvent(changed);
+    }
+
+    template <typename T>
+    void RemoveComponent(Entity entity) {
+        componentManager->GetComponentArray<T>().RemoveData(entity);
+        Signature signature = entityManager->GetSignature(entity);
+        signature.reset(GetComponentType<T>());
+        entityManager->SetSignature(entity, signature);
+        systemManager->EntitySignatureChanged(entity, signature);
+    }
+
+    template <typename T>
+    T& GetComponent(Entity entity) {
+        return componentManager->GetComponentArray<T>().GetData(entity);
+    }
+
+    template <typename T>
+    bool HasComponent(Entity entity) const {
+        return entity < MAX_ENTITIES && entityManager->GetSignature(entity).test(GetComponentType<T>());
+    }
+
+    template <typename T>
+    ComponentArray<T>& GetComponentArray() { return componentManager->GetComponentArray<T>(); }
+
+    Signature GetSignature(Entity entity) const { return entityManager->GetSignature(entity); }
+    void SetSignature(Entity entity, Signature signature);
+    const std::vector<Entity>& GetActiveEntities() const { return entityManager->GetActiveEntities(); }
+    HierarchyInfo& GetHierarchyInfo(Entity entity) { return entityManager->GetHierarchyInfo(entity); }
+    bool IsAlive(Entity entity) const { return entityManager->IsAlive(entity); }
+
+    template <typename T>
+    std::shared_ptr<T> RegisterSystem() { return systemManager->RegisterSystem<T>(); }
+    template <typename T>
+    void SetSystemSignature(Signature signature) { systemManager->SetSystemSignature<T>(signature); }
+    template <typename T>
+    std::shared_ptr<T> GetSystem() const { return systemManager->GetSystem<T>(); }
+
+    // Copies every component `from` has onto `to` and gives `to` the same signature.
+    void CopyComponents(Entity from, Entity to);
+
+    ComponentManager& Components() { return *componentManager; }
+    EntityManager& Entities() { return *entityManager; }
+    SystemManager& Systems() { return *systemManager; }
+
+    std::vector<Entity> pendingDeletions;
+    std::vector<Entity> deletedSinceLoad;
+    WorldHooks hooks;
+
+private:
+    std::unique_ptr<ComponentManager> componentManager;
+    std::unique_ptr<EntityManager> entityManager;
+    std::unique_ptr<SystemManager> systemManager;
+};
+
+// The process-wide world, created on first use.
+EcsWorld& World();
+
+// Builds a signature from component types: MakeSignature<TransformComponent, SpriteComponent>().
+template <typename... Components>
+Signature MakeSignature() {
+    Signature signature;
+    (signature.set(GetComponentType<Components>()), ...);
+    return signature;
+}
+
+}  // namespace Vantor

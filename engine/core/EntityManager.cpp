@@ -1,0 +1,56 @@
+#include "EntityManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Vantor {
+
+EntityManager::EntityManager()
+    : freeIds(new Entity[MAX_ENTITIES]),
+      signatures(new Signature[MAX_ENTITIES]),
+      hierarchy(new HierarchyInfo[MAX_ENTITIES]),
+      alive(new bool[MAX_ENTITIES]()) {
+    activeEntities.reserve(MAX_ENTITIES);
+    ResetEntityIds();
+}
+
+void EntityManager::ResetEntityIds() {
+    freeHead = 0;
+    freeCount = 0;
+    for (std::uint32_t id = 0; id < MAX_ENTITIES; ++id) PushFreeId(static_cast<Entity>(id));
+}
+
+void EntityManager::PushFreeId(Entity entity) {
+    // A full queue means the id is already free somewhere in it; never overflow the ring.
+    if (freeCount == MAX_ENTITIES) return;
+    freeIds[(freeHead + freeCount) % MAX_ENTITIES] = entity;
+    ++freeCount;
+}
+
+Entity EntityManager::CreateEntity() {
+    if (livingCount < 0 || livingCount > static_cast<std::int32_t>(MAX_ENTITIES))
+        livingCount = static_cast<std::int32_t>(activeEntities.size());
+    // All 65535 identifiers in use: there is no identifier to give.
+    if (freeCount == 0) return NO_ENTITY;
+    const Entity entity = freeIds[freeHead];
+    freeHead = (freeHead + 1) % MAX_ENTITIES;
+    --freeCount;
+    ++livingCount;
+    activeEntities.push_back(entity);
+    alive[entity] = true;
+    return entity;
+}
+
+void EntityManager::DestroyEntity(Entity entity) {
+    // Destroying a dead entity would put its id into the free queue twice and later hand
+    // the same id to two entities; it is ignored instead.
+    if (entity >= MAX_ENTITIES || !alive[entity]) return;
+    signatures[entity].reset();
+    auto found = std::find(activeEntities.begin(), activeEntities.end(), entity);
+    if (found != activeEntities.end()) activeEntities.erase(found);
+    alive[entity] = false;
+    PushFreeId(entity);
+    --livingCount;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,48 @@
+#pragma once
+// Hands out entity identifiers first-in-first-out and keeps each entity's signature and
+// hierarchy record. All tables are allocated once.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Types.h"
+
+namespace Vantor {
+
+class EntityManager {
+public:
+    EntityManager();
+
+    Entity CreateEntity();
+    void DestroyEntity(Entity entity);
+
+    Signature GetSignature(Entity entity) const { return signatures[entity]; }
+    void SetSignature(Entity entity, Signature signature) { signatures[entity] = signature; }
+    HierarchyInfo& GetHierarchyInfo(Entity entity) { return hierarchy[entity]; }
+
+    // Refills the free-id queue with 0, 1, ..., 65534 so the next entities start at 0.
+    void ResetEntityIds();
+
+    const std::vector<Entity>& GetActiveEntities() const { return activeEntities; }
+    bool IsAlive(Entity entity) const { return entity < MAX_ENTITIES && alive[entity]; }
+    std::int32_t LivingCount() const { return livingCount; }
+    std::uint32_t FreeIdCount() const { return freeCount; }
+    // The id that the free-id queue holds at `position` from the front (for tests and tools).
+    Entity FreeIdAt(std::uint32_t position) const { return freeIds[(freeHead + position) % MAX_ENTITIES]; }
+
+private:
+    void PushFreeId(Entity entity);
+
+    // Ring buffer holding the free-id queue.
+    std::unique_ptr<Entity[]> freeIds;
+    std::uint32_t freeHead = 0;
+    std::uint32_t freeCount = 0;
+
+    std::unique_ptr<Signature[]> signatures;
+    std::unique_ptr<HierarchyInfo[]> hierarchy;
+    std::unique_ptr<bool[]> alive;
+    std::vector<Entity> activeEntities;
+    std::int32_t livingCount = 0;
+};
+
+}  // namespace Vantor

@@ -1,0 +1,113 @@
+#include "InputManager.h"
+
+#include "AppState.h"
+#include "EcsWorld.h"
+
+namespace Vantor {
+
+namespace {
+constexpr float DOUBLE_CLICK_TIME = 0.2f;
+constexpr int MODIFIER_KEYS[MODIFIER_COUNT] = {KEY_CTRL, KEY_SHIFT, KEY_ALT};
+
+bool IsModifierKey(int key) { return key == KEY_CTRL || key == KEY_SHIFT || key == KEY_ALT; }
+}  // namespace
+
+void InputManager::Init() {
+    current.fill(0);
+    held.fill(0);
+    modifierCurrent.fill(0);
+    modifierHeld.fill(0);
+    clickTimer = 0.f;
+    World().SetSystemSignature<InputManager>(Signature{});
+}
+
+void InputManager::Update() {
+    if (!appState.windowFocused) return;
+    for (int k = 0; k < KEY_COUNT; ++k) held[k] = current[k] != 0 ? held[k] + current[k] : 0;
+    for (int m = 0; m < MODIFIER_COUNT; ++m) modifierHeld[m] = modifierCurrent[m] != 0 ? modifierHeld[m] + modifierCurrent[m] : 0;
+    current.fill(0);
+    modifierCurrent.fill(0);
+    Poll();
+    DispatchKeyEvents();
+    DetectDoubleClick();
+}
+
+void InputManager::Poll() {
+    if (!device) return;
+    for (int k = 0; k < KEY_COUNT; ++k) {
+        if (k == KEY_NONE || !device->IsKeyDown(k)) continue;
+        current[k] += 1;
+    }
+    for (int m = 0; m < MODIFIER_COUNT; ++m)
+        if (current[MODIFIER_KEYS[m]]) modifierCurrent[m] += 1;
+}
+
+// Receivers by run mode: the player controller hears keys only while playing, the menus
+// and the camera while stopped or paused, physics always.
+void InputManager::Send(Event& event, bool triggered) {
+    const SystemManager& systems = World().Systems();
+    const bool playing = systems.gameIsRunning && !systems.gameIsPaused;
+    const bool paused = systems.gameIsRunning && systems.gameIsPaused;
+    if (triggered)
+        event.receivers = playing ? MakeReceivers({6, 7, 9, 13, 17, 20, 24}) : MakeReceivers({6, 8, 9, 13, 17, 19, 20, 24});
+    else if (playing)
+        event.receivers = MakeReceivers({7, 9});
+    else
+        event.receivers = paused ? MakeReceivers({9}) : MakeReceivers({8, 9, 19});
+    EventDispatcher::Instance().DispatchEvent(event);
+}
+
+void InputManager::DispatchPlainEvents(int key) {
+    if (IsTriggered(key)) {
+        KeyTriggeredEvent event(key);
+        Send(event, true);
+    }
+    if (IsReleased(key)) {
+        KeyReleaseEvent event(key);
+        Send(event, false);
+    }
+    if (IsPressed(key)) {
+        KeyPressEvent event(key, current[key]);
+        Send(event, false);
+    }
+}
+
+void InputManager::DispatchCombinedEvents(int key, int modifier) {
+    if (IsTriggered(key)) {
+        KeyTriggeredCombinedEvent event(key, modifier);
+        Send(event, true);
+    } else if (current[key] > 0) {
+        KeyPressCombinedEvent event(key, current[key], modifier);
+        Send(event, false);
+    } else if (IsReleased(key)) {
+        KeyReleasedCombinedEvent event(key, modifier);
+        Send(event, false);
+    }
+}
+
+void InputManager::DispatchKeyEvents() {
+    const bool anyModifier = modifierCurrent[0] || modifierCurrent[1] || modifierCurrent[2];
+    if (!anyModifier) {
+        for (int k = 0; k < KEY_COUNT; ++k) DispatchPlainEvents(k);
+        return;
+    }
+    for (int k = 0; k < KEY_COUNT; ++k) {
+        if (IsModifierKey(k)) continue;
+        for (int m = 0; m < MODIFIER_COUNT; ++m)
+            if (modifierCurrent[m]) DispatchCombinedEvents(k, m);
+    }
+    for (int key : MODIFIER_KEYS) DispatchPlainEvents(key);
+}
+
+void InputManager::DetectDoubleClick() {
+    clickTimer += frameDelta;
+    if (current[KEY_LMB] == 0) return;
+    if (held[KEY_LMB] == 0 && clickTimer < DOUBLE_CLICK_TIME) {
+        MouseDoubleClickEvent event(KEY_LMB);
+        event.receivers = MakeReceivers({PICKING_SYSTEM});
+        EventDispatcher::Instance().DispatchEvent(event);
+    }
+    clickTimer = 0.f;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,48 @@
+#pragma once
+// Polls the 74 keys once per frame and turns their changes into key events for the
+// systems the current run mode chooses.
+#include <array>
+#include <cstdint>
+
+#include "Event.h"
+#include "InputDevice.h"
+#include "KeyCodes.h"
+#include "System.h"
+
+namespace Vantor {
+
+class InputManager : public System {
+public:
+    InputManager() : System(INPUT_MANAGER) {}
+
+    void Init() override;
+    void Update() override;
+    void Shutdown() override {}
+
+    // The device polled each frame; without one every key reads as up.
+    void SetDevice(const InputDevice* inputDevice) { device = inputDevice; }
+    const InputDevice* Device() const { return device; }
+
+    bool IsTriggered(int key) const { return current[key] >= 1 && held[key] == 0; }
+    bool IsPressed(int key) const { return current[key] >= 1 && held[key] >= 1; }
+    bool IsReleased(int key) const { return current[key] == 0 && held[key] >= 1; }
+    bool IsDown(int key) const { return current[key] >= 1; }
+
+    std::array<std::int32_t, KEY_COUNT> current{};
+    std::array<std::int32_t, KEY_COUNT> held{};
+    std::array<std::int32_t, MODIFIER_COUNT> modifierCurrent{};
+    std::array<std::int32_t, MODIFIER_COUNT> modifierHeld{};
+    float clickTimer = 0.f;
+
+private:
+    void Poll();
+    void DispatchKeyEvents();
+    void DispatchPlainEvents(int key);
+    void DispatchCombinedEvents(int key, int modifier);
+    void DetectDoubleClick();
+    void Send(Event& event, bool triggered);
+
+    const InputDevice* device = nullptr;
+};
+
+}  // namespace Vantor

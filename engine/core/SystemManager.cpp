@@ -1,0 +1,104 @@
+#include "SystemManager.h"
+
+#include "AppState.h"
+
+namespace Vantor {
+
+System* SystemManager::GetSystemById(int id) const {
+    if (id < 0 || id >= static_cast<int>(systems.size())) return nullptr;
+    return systems[static_cast<size_t>(id)].second.get();
+}
+
+void SystemManager::EntitySignatureChanged(Entity entity, Signature signature) {
+    for (auto& [type, system] : systems) {
+        auto found = signatures.find(type);
+        // A system without a signature holds nothing.
+        if (found == signatures.end()) continue;
+        const Signature required = found->second;
+        if ((signature & required) == required)
+            system->entities.insert(entity);
+        else
+            system->entities.erase(entity);
+    }
+}
+
+void SystemManager::EntityDestroyed(Entity entity) {
+    for (auto& entry : systems) entry.second->entities.erase(entity);
+}
+
+void SystemManager::InitAll() {
+    for (auto& entry : systems) entry.second->Init();
+}
+
+void SystemManager::ShutdownAll() {
+    for (auto& entry : systems) entry.second->Shutdown();
+}
+
+void SystemManager::RequestTransition(const std::string& levelName, float delay, bool repeat) {
+    nextLevelName = levelName;
+    transitionTimer = delay;
+    transitionRepeat = repeat;
+    transitionPending = true;
+}
+
+void SystemManager::RunSystem(int id) {
+    if (System* system = GetSystemById(id)) system->Update();
+}
+
+void SystemManager::RunTransition() {
+    const bool fadeIn = transitionHooks.getFadeInOnLoad ? transitionHooks.getFadeInOnLoad() : false;
+    if (transitionHooks.dropTileMap) transitionHooks.dropTileMap();
+    if (transitionHooks.loadLevel) transitionHooks.loadLevel(nextLevelName);
+    if (transitionHooks.resetRunState) transitionHooks.resetRunState();
+
+    if (transitionRepeat) {
+        // The same level loads once more on the next frame, with the same fade-in.
+        transitionRepeat = false;
+        if (fadeIn && transitionHooks.setFadeInOnLoad) transitionHooks.setFadeInOnLoad(true);
+    } else {
+        transitionPending = false;
+    }
+}
+
+void SystemManager::Update() {
+    if (transitionPending) {
+        if (transitionTimer > 0.f) {
+            transitionTimer -= frameDelta;
+            return;
+        }
+        RunTransition();
+        return;
+    }
+
+    if (gameIsPaused && stepRequested) {
+        for (; stepsRemaining > 0; --stepsRemaining)
+            for (int pass = 0; pass < appState.frameSteps; ++pass) RunSystem(PHYSICS_SYSTEM);
+        stepRequested = false;
+        return;
+    }
+
+    for (int id : {INPUT_MANAGER, LOGIC_SYSTEM, SOUL_SYSTEM, PLAYER_CONTROLLER_SYSTEM, CURSOR_SYSTEM, PICKING_SYSTEM,
+                   MENU_CONTROLLER_SYSTEM})
+        RunSystem(id);
+
+    for (stepIndex = 0; stepIndex < appState.frameSteps; ++stepIndex) {
+        RunSystem(PARENT_CHILD_SYSTEM);
+        if (IsPlaying()) {
+            RunSystem(PARTICLE_SYSTEM);
+            RunSystem(PARTICLE_EMITTER_SYSTEM);
+            RunSystem(FADE_SYSTEM);
+        }
+        RunSystem(ANIMATION_SYSTEM);
+        if (IsPlaying()) {
+            RunSystem(UI_SYSTEM);
+            RunSystem(PHYSICS_SYSTEM);
+        }
+        RunSystem(BOX_COLLISION_SYSTEM);
+        RunSystem(CAMERA_SYSTEM);
+    }
+
+    for (int id : {GRAPHICS_SYSTEM, MASKING_SYSTEM, FONT_SYSTEM, AUDIO_SYSTEM, LIGHTING_SYSTEM}) RunSystem(id);
+    if (editorEnabled) RunSystem(EDITOR_SYSTEM);
+}
+
+}  // namespace Vantor

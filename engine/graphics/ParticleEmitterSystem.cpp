@@ -1,0 +1,20 @@
+#include "ParticleEmitterSystem.h"
+
+#include "engine/core/EcsWorld.h"
+#include "engine/graphics/ParticleEmitterComponent.h"
+#include "engine/serialization/TransformComponent.h"
+
+namespace Vantor {
+
+void ParticleEmitterSystem::Init() {
+    ListenToEvents();
+    World().SetSystemSignature<ParticleEmitterSystem>(MakeSignature<ParticleEmitterComponent, TransformComponent>());
+}
+
+void ParticleEmitterSystem::Update() {}
+
+void ParticleEmitterSystem::Shutdown() {}
+
+void ParticleEmitterSystem::Receive(Event&) {}
+
+}  // namespace Vantor

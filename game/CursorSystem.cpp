@@ -1,0 +1,20 @@
+#include "CursorSystem.h"
+
+#include "engine/core/EcsWorld.h"
+#include "game/CursorComponent.h"
+#include "engine/serialization/TransformComponent.h"
+
+namespace Vantor {
+
+void CursorSystem::Init() {
+    ListenToEvents();
+    World().SetSystemSignature<CursorSystem>(MakeSignature<CursorComponent, TransformComponent>());
+}
+
+void CursorSystem::Update() {}
+
+void CursorSystem::Shutdown() {}
+
+void CursorSystem::Receive(Event&) {}
+
+}  // namespace Vantor

@@ -1,0 +1,21 @@
+#include "MenuControllerSystem.h"
+
+#include "engine/core/EcsWorld.h"
+#include "engine/serialization/TransformComponent.h"
+#include "game/UIComponent.h"
+#include "engine/graphics/SpriteComponent.h"
+
+namespace Vantor {
+
+void MenuControllerSystem::Init() {
+    ListenToEvents();
+    World().SetSystemSignature<MenuControllerSystem>(MakeSignature<TransformComponent, UIComponent, SpriteComponent>());
+}
+
+void MenuControllerSystem::Update() {}
+
+void MenuControllerSystem::Shutdown() {}
+
+void MenuControllerSystem::Receive(Event&) {}
+
+}  // namespace Vantor

@@ -1,0 +1,10 @@
+#include "PlayerStatus.h"
+
+namespace Vantor {
+
+PlayerStatus& PlayerStatus::Instance() {
+    static PlayerStatus status;
+    return status;
+}
+
+}  // namespace Vantor

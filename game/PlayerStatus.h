@@ -1,0 +1,62 @@
+#pragma once
+// Everything about the player that outlives a single entity or level: the controlled
+// character, timers, teleport charges, world, hitchhike state, checkpoints and soul tallies.
+// The operations on it arrive with the player controller, souls and checkpoints.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Types.h"
+
+namespace Vantor {
+
+struct SoulRecord {
+    Entity entity = NO_ENTITY;
+    bool collected = false;
+};
+
+struct CheckpointRecord {
+    glm::vec2 position{0.f, 0.f};
+    std::string levelName;
+};
+
+struct PlayerStatus {
+    static PlayerStatus& Instance();
+
+    Entity controlledEntity = NO_ENTITY;
+    Entity indicatorEntity = NO_ENTITY;
+    bool facingLeft = false;
+    bool movementEnabled = true;
+    bool teleportAnimPlaying = false;
+    float freezeTimer = -1.f;
+    bool isJumping = false;
+    float jumpCooldown = 0.5f;
+    float teleportDelay = 0.f;
+    bool indicatorsVisible = true;
+    bool isDead = false;
+    float teleportCharges = 3.f;
+    std::uint64_t teleportCounter = 0;
+    glm::vec2 teleportOrigin{0.f, 0.f};
+    bool abilitiesUnlocked = false;
+    bool isLight = true;
+    Entity hitchhikeCandidate = NO_ENTITY;
+    Entity hitchhikeTarget = NO_ENTITY;
+    Entity hitchhikeIndicator = NO_ENTITY;
+    std::vector<CheckpointRecord> checkpoints;
+    glm::vec2 startPosition{0.f, 0.f};
+    std::map<std::int32_t, std::vector<SoulRecord>> soulsByLevel;
+    std::string previousLevel = "None";
+    std::int32_t currentLevelIndex = 10;
+    bool fadeInOnLoad = true;
+    bool startFadeSent = false;
+    bool endingStarted = false;
+    bool infiniteCharges = false;
+    bool onceTriggerUsed = false;
+    bool forceEnding = false;
+    bool forceTrueEnding = false;
+};
+
+}  // namespace Vantor
