@@ -1,10 +1,21 @@
 #pragma once
+// Per-character tuning of the player's movement.
 #include "engine/core/BaseComponent.h"
 
 namespace Vantor {
 
+enum class MoveState : int { Left = 0, None = 1, Right = 2 };
+
 class PlayerControllerComponent : public BaseComponent {
 public:
+    float movementSpeed = 5000.f;
+    float movementForceMultiplier = 10.f;
+    float slowMoTime = 0.1f;
+    float jumpSpeed = 15000.f;
+    bool reservedFlag = true;
+    MoveState moveState = MoveState::None;
+    bool isGrounded = false;
+    float jumpTimer = 0.1f;
 };
 
 }  // namespace Vantor

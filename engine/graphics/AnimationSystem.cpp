@@ -15,6 +15,8 @@ void AnimationSystem::Update() {}
 
 void AnimationSystem::Shutdown() {}
 
+void AnimationSystem::StartLevel() {}
+
 void AnimationSystem::Receive(Event&) {}
 
 }  // namespace Vantor

@@ -11,6 +11,9 @@ public:
     void Update() override;
     void Shutdown() override;
     void Receive(Event& event) override;
+
+    // Puts every animation at its starting frame when a level starts.
+    void StartLevel();
 };
 
 }  // namespace Vantor

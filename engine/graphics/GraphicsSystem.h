@@ -11,6 +11,9 @@ public:
     void Update() override;
     void Shutdown() override;
     void Receive(Event& event) override;
+
+    // Horizontal mirror factor applied to player sprites.
+    float facing = 1.0f;
 };
 
 }  // namespace Vantor
