@@ -154,13 +154,13 @@ public:
 class MouseDoubleClickEvent : public KeyEvent {
 public:
     using KeyEvent::KeyEvent;
-    VANTOR_EVENT_INFO(CAT_INPUT | CAT_MOUSE, EV_MOUSE_DOUBLE_CLICK, "EvMouseDoubleClick")
+    VANTOR_EVENT_INFO(CAT_MOUSE, EV_MOUSE_DOUBLE_CLICK, "EvMouseDoubleClick")
     std::string ToString() const override;
 };
 
 class MouseMoveEvent : public Event {
 public:
-    VANTOR_EVENT_INFO(CAT_INPUT | CAT_MOUSE, EV_MOUSE_MOVE, "EvMouseMove")
+    VANTOR_EVENT_INFO(CAT_MOUSE, EV_MOUSE_MOVE, "EvMouseMove")
     glm::vec2 position{0.f};
 };
 

@@ -62,7 +62,10 @@ void SystemManager::RunTransition() {
 
 void SystemManager::Update() {
     if (transitionPending) {
-        if (transitionTimer > 0.f) {
+        // Frame lengths are whole microseconds; anything left below one is float rounding
+        // (0.5 s counted down in 0.1 s frames must run out after five frames).
+        constexpr float TIMER_TOLERANCE = 1e-6f;
+        if (transitionTimer > TIMER_TOLERANCE) {
             transitionTimer -= frameDelta;
             return;
         }

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/core/InputManager.h"
+
+using namespace Vantor;
+
+namespace {
+
+class HeldKeys : public InputDevice {
+public:
+    bool IsKeyDown(int key) const override { return down.count(key) > 0; }
+    glm::vec2 CursorPosition() const override { return {0.f, 0.f}; }
+    std::set<int> down;
+};
+
+// One line per delivered event: "<listener>:<event text>".
+class InputManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EventDispatcher::Instance().ClearListeners();
+        for (int id : {6, 7, 8, 9, 19})
+            EventDispatcher::Instance().AddListener(id, [this, id](Event& e) {
+                log.push_back(std::to_string(id) + ":" + e.ToString());
+            });
+        input.Init();
+        input.SetDevice(&keys);
+        SystemManager& systems = World().Systems();
+        systems.gameIsRunning = true;
+        systems.gameIsPaused = false;
+        appState.windowFocused = true;
+        frameDelta = 1.f / 60.f;
+    }
+
+    void TearDown() override { EventDispatcher::Instance().ClearListeners(); }
+
+    std::vector<std::string> Frame(std::set<int> down) {
+        keys.down = std::move(down);
+        log.clear();
+        input.Update();
+        return log;
+    }
+
+    // Only what the player controller (7) heard.
+    std::vector<std::string> Heard(int id, const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        const std::string prefix = std::to_string(id) + ":";
+        for (const auto& line : lines)
+            if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+        return out;
+    }
+
+    HeldKeys keys;
+    InputManager input;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(InputManagerTest, HeldKeyIsTriggeredThenPressedThenReleased) {
+    EXPECT_EQ(Heard(7, Frame({KEY_A})), (std::vector<std::string>{"KeyTriggeredEvent: 10"}));
+    EXPECT_EQ(Heard(7, Frame({KEY_A})), (std::vector<std::string>{"KeyPressEvent: 10 with 1 repeats."}));
+    EXPECT_EQ(Heard(7, Frame({KEY_A})), (std::vector<std::string>{"KeyPressEvent: 10 with 1 repeats."}));
+    EXPECT_EQ(Heard(7, Frame({})), (std::vector<std::string>{"KeyReleasedEvent: 10"}));
+    EXPECT_TRUE(Frame({}).empty());
+}
+
+TEST_F(InputManagerTest, ModifierCombinationsReplacePlainEvents) {
+    Frame({KEY_CTRL});
+    EXPECT_EQ(Heard(7, Frame({KEY_CTRL, KEY_S})),
+              (std::vector<std::string>{"KeyTriggeredCombinedEvent: 0:0 + 28", "KeyPressEvent: 44 with 1 repeats."}));
+
+    Frame({});
+    Frame({});
+    EXPECT_EQ(Heard(9, Frame({KEY_CTRL, KEY_SHIFT, KEY_Z})),
+              (std::vector<std::string>{"KeyTriggeredCombinedEvent: 0:0 + 35", "KeyTriggeredCombinedEvent: 0:1 + 35",
+                                        "KeyTriggeredEvent: 44", "KeyTriggeredEvent: 45"}));
+}
+
+TEST_F(InputManagerTest, DoubleClickNeedsANewPressWithinAFifthOfASecond) {
+    frameDelta = 0.05f;
+    Frame({KEY_LMB});
+    Frame({});
+    const auto quick = Heard(6, Frame({KEY_LMB}));  // 0.1 s after the button was last down
+    EXPECT_NE(std::find(quick.begin(), quick.end(), "MouseDoubleClickEvent: 71)"), quick.end());
+
+    for (int i = 0; i < 5; ++i) Frame({});  // 0.3 s
+    const auto slow = Heard(6, Frame({KEY_LMB}));
+    EXPECT_EQ(std::find(slow.begin(), slow.end(), "MouseDoubleClickEvent: 71)"), slow.end());
+
+    for (int i = 0; i < 10; ++i) {
+        const auto held = Heard(6, Frame({KEY_LMB}));
+        EXPECT_EQ(std::find(held.begin(), held.end(), "MouseDoubleClickEvent: 71)"), held.end());
+    }
+}
+
+TEST_F(InputManagerTest, ReceiversFollowTheRunMode) {
+    World().Systems().gameIsPaused = true;
+    const auto paused = Frame({KEY_ESCAPE});
+    EXPECT_EQ(Heard(8, paused), (std::vector<std::string>{"KeyTriggeredEvent: 40"}));
+    EXPECT_TRUE(Heard(7, paused).empty());
+    EXPECT_EQ(Heard(19, paused), (std::vector<std::string>{"KeyTriggeredEvent: 40"}));
+    // Held keys while paused reach physics only.
+    const auto pausedHeld = Frame({KEY_ESCAPE});
+    EXPECT_EQ(pausedHeld, (std::vector<std::string>{"9:KeyPressEvent: 40 with 1 repeats."}));
+
+    World().Systems().gameIsRunning = false;  // stopped: menus and camera hear held keys too
+    const auto stoppedHeld = Frame({KEY_ESCAPE});
+    EXPECT_EQ(stoppedHeld, (std::vector<std::string>{"8:KeyPressEvent: 40 with 1 repeats.",
+                                                     "9:KeyPressEvent: 40 with 1 repeats.",
+                                                     "19:KeyPressEvent: 40 with 1 repeats."}));
+}
+
+TEST_F(InputManagerTest, UnfocusedWindowFreezesTheKeys) {
+    Frame({KEY_D});
+    appState.windowFocused = false;
+    EXPECT_TRUE(Frame({}).empty());
+    EXPECT_TRUE(Frame({KEY_W}).empty());
+    appState.windowFocused = true;
+    // D was still down when focus left; its release shows on the first focused frame.
+    EXPECT_EQ(Heard(7, Frame({})), (std::vector<std::string>{"KeyReleasedEvent: 13"}));
+}
