@@ -1,10 +1,24 @@
 #pragma once
+// Marks the crosshair entity that follows the mouse.
+#include <sstream>
+#include <string>
+
 #include "engine/core/BaseComponent.h"
 
 namespace Vantor {
 
 class CursorComponent : public BaseComponent {
 public:
+    // Body: reservedX;reservedY with no trailing ";". Reading leaves both values as they are.
+    std::string Serialize() override {
+        std::ostringstream out;
+        out << reservedX << ';' << reservedY;
+        return out.str();
+    }
+    void Deserialize(const std::string&) override {}
+
+    float reservedX = 0.f;  // no effect on behaviour
+    float reservedY = 0.f;
 };
 
 }  // namespace Vantor

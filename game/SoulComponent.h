@@ -1,4 +1,6 @@
 #pragma once
+// Marks an entity as a collectible soul. It has no data of its own and an empty text form,
+// so a saved soul comes back from its signature bit alone.
 #include "engine/core/BaseComponent.h"
 
 namespace Vantor {
