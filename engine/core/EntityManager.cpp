@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace Vantor {
 
@@ -46,8 +47,9 @@ void EntityManager::DestroyEntity(Entity entity) {
     // the same id to two entities; it is ignored instead.
     if (entity >= MAX_ENTITIES || !alive[entity]) return;
     signatures[entity].reset();
-    auto found = std::find(activeEntities.begin(), activeEntities.end(), entity);
-    if (found != activeEntities.end()) activeEntities.erase(found);
+    // Search from the back: whole-scene teardown destroys the newest entity first.
+    auto found = std::find(activeEntities.rbegin(), activeEntities.rend(), entity);
+    if (found != activeEntities.rend()) activeEntities.erase(std::next(found).base());
     alive[entity] = false;
     PushFreeId(entity);
     --livingCount;

@@ -1,7 +1,6 @@
 #pragma once
 // Base of every system: the entities matching its signature, and its update hooks.
-#include <set>
-
+#include "EntitySet.h"
 #include "Event.h"
 #include "SystemIds.h"
 #include "Types.h"
@@ -16,7 +15,8 @@ public:
     virtual void Update() = 0;
     virtual void Shutdown() = 0;
 
-    std::set<Entity> entities;
+    // The entities whose signature contains the system's, in ascending order.
+    EntitySet entities;
     int systemID;
 };
 

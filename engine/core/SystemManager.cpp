@@ -10,15 +10,14 @@ System* SystemManager::GetSystemById(int id) const {
 }
 
 void SystemManager::EntitySignatureChanged(Entity entity, Signature signature) {
-    for (auto& [type, system] : systems) {
-        auto found = signatures.find(type);
+    for (size_t i = 0; i < systems.size(); ++i) {
         // A system without a signature holds nothing.
-        if (found == signatures.end()) continue;
-        const Signature required = found->second;
+        if (!requiredSignatures[i]) continue;
+        const Signature required = *requiredSignatures[i];
         if ((signature & required) == required)
-            system->entities.insert(entity);
+            systems[i].second->entities.insert(entity);
         else
-            system->entities.erase(entity);
+            systems[i].second->entities.erase(entity);
     }
 }
 

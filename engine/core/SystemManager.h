@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -34,13 +35,18 @@ public:
     std::shared_ptr<T> RegisterSystem() {
         auto system = std::make_shared<T>();
         systems.emplace_back(std::type_index(typeid(T)), system);
+        auto known = signatures.find(std::type_index(typeid(T)));
+        requiredSignatures.push_back(known == signatures.end() ? std::nullopt : std::optional(known->second));
         return system;
     }
 
     // The first signature set for a system stays.
     template <typename T>
     void SetSystemSignature(Signature signature) {
-        signatures.emplace(std::type_index(typeid(T)), signature);
+        const auto [stored, added] = signatures.emplace(std::type_index(typeid(T)), signature);
+        if (!added) return;
+        for (size_t i = 0; i < systems.size(); ++i)
+            if (systems[i].first == stored->first) requiredSignatures[i] = signature;
     }
 
     template <typename T>
@@ -84,6 +90,9 @@ private:
     void RunSystem(int id);
 
     std::unordered_map<std::type_index, Signature> signatures;
+    // The signature of each registered system by position, so a signature change is one
+    // pass over a small array.
+    std::vector<std::optional<Signature>> requiredSignatures;
     std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems;
 };
 
