@@ -1,7 +1,187 @@
 #include "Application.h"
 
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/InputManager.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/core/Registry.h"
+#include "engine/graphics/Screenshot.h"
+#include "engine/serialization/ConfigFile.h"
+#include "engine/serialization/SceneManager.h"
+#include "engine/serialization/WorldDump.h"
+#include "game/CameraState.h"
+#include "platform/Clock.h"
+#include "platform/ConsoleSignals.h"
+#include "platform/MessageBox.h"
+#include "platform/ResourceFolder.h"
+#include "platform/ScriptedInput.h"
+#include "platform/SdlInputDevice.h"
+#include "platform/Window.h"
+
 namespace Vantor {
 
-int RunApplication(int, char**) { return 0; }
+namespace {
+
+constexpr int EXIT_WINDOW_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_TASK_FAILED = 3;
+
+class Application {
+public:
+    Application(const LaunchOptions& options, std::optional<ScriptedInput> script)
+        : options(options), script(std::move(script)) {}
+
+    int Run() {
+        if (!StartUp()) return EXIT_WINDOW_FAILED;
+        RunFrameLoop();
+        ShutDown();
+        if (options.Automated()) std::printf("Ran %lld frames\n", static_cast<long long>(frame));
+        return failedTasks > 0 ? EXIT_TASK_FAILED : 0;
+    }
+
+private:
+    bool StartUp() {
+        ReadConfig("Resources/Config.json", appState.config);
+        FIXED_DT = 1.0f / 60.0f;
+        window = Window::Create(appState.config);
+        if (!window) return false;
+        window->SetCursorShown(false);
+        window->Show();
+        appState.aspectRatio = static_cast<float>(appState.config.height) / static_cast<float>(appState.config.width);
+        InstallConsoleSignalHandlers();
+        window->SetBorderlessFullScreen();
+        window->SetCursorGrabbed(true);
+        window->SetSwapInterval(1);
+        appState.vsyncEnabled = true;
+        StartEngine();
+        return true;
+    }
+
+    void StartEngine() {
+        EcsWorld& world = World();
+        world.Systems().gameIsRunning = true;
+        world.Systems().editorEnabled = options.editor;
+        RegisterComponents(world);
+        RegisterSystems(world);
+        world.GetSystem<InputManager>()->SetDevice(script ? static_cast<const InputDevice*>(&*script) : &devices);
+        EventDispatcher::Instance().ClearListeners();
+        world.Systems().InitAll();
+        SceneManager::Instance().StartUp(options.level);
+    }
+
+    bool FrameLimitReached() const { return options.frames && frame >= *options.frames; }
+
+    void RunFrameLoop() {
+        while (appState.running && !FrameLimitReached()) {
+            frameDelta = MeasureFrameDelta(appState.frameStartStamp, appState.frameEndStamp);
+            appState.frameSteps = 0;
+            appState.frameStartStamp = clock->NowNanoseconds();
+            Pump();
+            appState.frameSteps = AccumulateSteps(appState, frameDelta);
+            World().Systems().Update();
+            World().ProcessEntityDeletions();
+            UpdateProjection(appState, CameraState::Instance().zoom);
+            // The back buffer still holds this frame's picture until the swap.
+            RunFrameTasks();
+            window->SwapBuffers();
+            clock->FrameEnded();
+            appState.frameEndStamp = clock->NowNanoseconds();
+            ++frame;
+        }
+    }
+
+    void Pump() {
+        window->PumpEvents(script ? Window::InputSource::Script : Window::InputSource::Devices);
+        if (script) {
+            for (WindowAction action : script->AdvanceTo(frame)) window->Apply(action);
+        } else {
+            devices.Refresh();
+        }
+    }
+
+    void RunFrameTasks() {
+        for (const FrameTask& task : options.screenshots)
+            if (task.frame == frame && !CaptureScreenshot(task.path)) Report("screenshot", task);
+        for (const FrameTask& task : options.dumps)
+            if (task.frame == frame && !WriteWorldDump(task.path, static_cast<int>(frame))) Report("world dump", task);
+    }
+
+    void Report(const char* what, const FrameTask& task) {
+        std::cerr << "Could not write the " << what << " of frame " << task.frame << " to " << task.path << "\n";
+        ++failedTasks;
+    }
+
+    void ShutDown() {
+        window->SetCursorGrabbed(false);
+        World().Systems().ShutdownAll();
+        window.reset();
+    }
+
+    const LaunchOptions& options;
+    std::optional<ScriptedInput> script;
+    SdlInputDevice devices;
+    std::unique_ptr<Clock> clock = options.frameTimeNs ? std::unique_ptr<Clock>(new ScriptedClock(*options.frameTimeNs))
+                                                       : std::unique_ptr<Clock>(new MonotonicClock());
+    std::unique_ptr<Window> window;
+    std::int64_t frame = 0;
+    int failedTasks = 0;
+};
+
+int Launch(int argc, char** argv) {
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "vantor";
+    const LaunchParse parse = ParseLaunchOptions(argc, argv);
+    if (!parse.options) {
+        std::cerr << program << ": " << parse.error << "\n" << UsageText(program);
+        return EXIT_USAGE;
+    }
+    LaunchOptions options = *parse.options;
+    if (options.help) {
+        std::cout << UsageText(program);
+        return 0;
+    }
+    // Read the script before moving away from the folder its path is relative to.
+    std::optional<ScriptedInput> script;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        script = ScriptedInput::Load(options.inputFile, error);
+        if (!script) {
+            std::cerr << error << "\n";
+            return EXIT_USAGE;
+        }
+    }
+    // Output paths are meant from where the game was started.
+    for (auto* tasks : {&options.screenshots, &options.dumps})
+        for (FrameTask& task : *tasks) task.path = std::filesystem::absolute(task.path).string();
+    EnterResourceRoot();
+    // Nobody may be there to dismiss a box in an automated run.
+    SetMessageBoxesShown(!options.Automated());
+    return Application(options, std::move(script)).Run();
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) {
+    try {
+        return Launch(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "Unexpected error: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "Unexpected error\n";
+    }
+    return EXIT_FAILURE;
+}
+
+void ToggleVsync() {
+    appState.vsyncEnabled = !appState.vsyncEnabled;
+    if (Window* window = Window::Main()) window->SetSwapInterval(appState.vsyncEnabled ? 1 : 0);
+}
 
 }  // namespace Vantor

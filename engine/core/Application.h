@@ -2,7 +2,13 @@
 // The executable's life: start-up, the frame loop and shutdown.
 namespace Vantor {
 
-// Runs the game with the given command line; returns the process exit code.
+// Runs the game with the given command line; returns the process exit code:
+// 0 after a normal end, 1 when the window cannot be made, 2 for a wrong command line or
+// input script, 3 when a requested screenshot or dump could not be written.
 int RunApplication(int argc, char** argv);
+
+// Flips vsyncEnabled and asks the driver for the matching swap interval (F6); when the
+// driver cannot switch, only the flag changes.
+void ToggleVsync();
 
 }  // namespace Vantor

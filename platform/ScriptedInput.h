@@ -1,0 +1,58 @@
+#pragma once
+// Key, mouse and window input read from a script instead of the devices, for automated
+// runs. One command a line:
+//   FRAME down KEY | FRAME up KEY | FRAME mouse X Y | FRAME focus off|on | FRAME close
+// where FRAME counts from 0 and "#" starts a comment. A key stays down from its down frame
+// until its up frame; the polls of frame F see every line of frames up to F.
+#include <bitset>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/InputDevice.h"
+#include "engine/core/KeyCodes.h"
+#include "platform/WindowAction.h"
+
+namespace Vantor {
+
+// The engine key code for a script key name ("A", "Space", "F6", "LMB", ...; letters in
+// any case), or nothing for an unknown name.
+std::optional<int> KeyCodeFromName(std::string_view name);
+
+class ScriptedInput : public InputDevice {
+public:
+    struct Command {
+        enum class Kind { Down, Up, Mouse, FocusOff, FocusOn, Close };
+        std::int64_t frame = 0;
+        Kind kind = Kind::Down;
+        int key = KEY_NONE;
+        glm::vec2 position{0.f, 0.f};
+    };
+
+    // Parses a whole script. On the first bad line returns nothing and sets `error` to
+    // "<sourceName>:<line>: <what is wrong>".
+    static std::optional<ScriptedInput> Parse(std::istream& in, const std::string& sourceName, std::string& error);
+    static std::optional<ScriptedInput> Load(const std::string& path, std::string& error);
+
+    // Applies every command of the frames up to `frame` not applied yet, and returns the
+    // window actions among them (focus, close, and F11 going down).
+    std::vector<WindowAction> AdvanceTo(std::int64_t frame);
+
+    bool IsKeyDown(int keyCode) const override;
+    glm::vec2 CursorPosition() const override { return cursor; }
+
+    const std::vector<Command>& Commands() const { return commands; }
+
+private:
+    WindowAction Apply(const Command& command);
+
+    std::vector<Command> commands;  // in frame order, lines of one frame in file order
+    std::size_t nextCommand = 0;
+    std::bitset<KEY_COUNT> down;
+    glm::vec2 cursor{0.f, 0.f};
+};
+
+}  // namespace Vantor
