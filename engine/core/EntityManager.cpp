@@ -10,7 +10,8 @@ EntityManager::EntityManager()
     : freeIds(new Entity[MAX_ENTITIES]),
       signatures(new Signature[MAX_ENTITIES]),
       hierarchy(new HierarchyInfo[MAX_ENTITIES]),
-      alive(new bool[MAX_ENTITIES]()) {
+      alive(new bool[MAX_ENTITIES]()),
+      generations(new std::uint32_t[MAX_ENTITIES]()) {
     activeEntities.reserve(MAX_ENTITIES);
     ResetEntityIds();
 }
@@ -39,6 +40,7 @@ Entity EntityManager::CreateEntity() {
     ++livingCount;
     activeEntities.push_back(entity);
     alive[entity] = true;
+    ++generations[entity];
     return entity;
 }
 
@@ -47,6 +49,7 @@ void EntityManager::DestroyEntity(Entity entity) {
     // the same id to two entities; it is ignored instead.
     if (entity >= MAX_ENTITIES || !alive[entity]) return;
     signatures[entity].reset();
+    ++signatureChanges;
     // Search from the back: whole-scene teardown destroys the newest entity first.
     auto found = std::find(activeEntities.rbegin(), activeEntities.rend(), entity);
     if (found != activeEntities.rend()) activeEntities.erase(std::next(found).base());

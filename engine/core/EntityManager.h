@@ -17,7 +17,10 @@ public:
     void DestroyEntity(Entity entity);
 
     Signature GetSignature(Entity entity) const { return signatures[entity]; }
-    void SetSignature(Entity entity, Signature signature) { signatures[entity] = signature; }
+    void SetSignature(Entity entity, Signature signature) {
+        signatures[entity] = signature;
+        ++signatureChanges;
+    }
     HierarchyInfo& GetHierarchyInfo(Entity entity) { return hierarchy[entity]; }
 
     // Refills the free-id queue with 0, 1, ..., 65534 so the next entities start at 0.
@@ -29,6 +32,11 @@ public:
     std::uint32_t FreeIdCount() const { return freeCount; }
     // The id that the free-id queue holds at `position` from the front (for tests and tools).
     Entity FreeIdAt(std::uint32_t position) const { return freeIds[(freeHead + position) % MAX_ENTITIES]; }
+    // Counts every signature change and destruction, so a system that hands control to event
+    // listeners can tell cheaply whether any entity's components changed meanwhile.
+    std::uint64_t SignatureChangeCount() const { return signatureChanges; }
+    // How many times the id has been handed out; tells a reused id from its previous holder.
+    std::uint32_t Generation(Entity entity) const { return entity < MAX_ENTITIES ? generations[entity] : 0; }
 
 private:
     void PushFreeId(Entity entity);
@@ -43,6 +51,8 @@ private:
     std::unique_ptr<bool[]> alive;
     std::vector<Entity> activeEntities;
     std::int32_t livingCount = 0;
+    std::unique_ptr<std::uint32_t[]> generations;
+    std::uint64_t signatureChanges = 0;
 };
 
 }  // namespace Vantor
