@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/ScriptedInput.h"
+
+using namespace Vantor;
+
+namespace {
+
+std::optional<ScriptedInput> ParseText(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    return ScriptedInput::Parse(in, "input.txt", error);
+}
+
+}  // namespace
+
+TEST(ScriptedInput, KeyNamesMapToTheEngineKeyCodes) {
+    const std::pair<const char*, int> names[] = {
+        {"0", 0},          {"9", 9},           {"A", 10},          {"d", 13},           {"Z", 35},
+        {"Left", 36},      {"Up", 37},         {"Right", 38},      {"Down", 39},        {"Escape", 40},
+        {"Backspace", 41}, {"Delete", 42},     {"Tab", 43},        {"Ctrl", 44},        {"Shift", 45},
+        {"Alt", 46},       {"Enter", 47},      {"Space", 48},      {"Num0", 49},        {"Num9", 58},
+        {"F1", 59},        {"F6", 64},         {"F10", 68},        {"F11", 69},         {"LMB", 71},
+        {"RMB", 72},       {"MMB", 73},        {"space", 48},
+    };
+    for (const auto& [name, code] : names) {
+        const auto parsed = KeyCodeFromName(name);
+        ASSERT_TRUE(parsed.has_value()) << name;
+        EXPECT_EQ(*parsed, code) << name;
+    }
+    for (const char* unknown : {"", "F0", "F12", "F01", "Num10", "Num", "AB", "Ctl", "+", "LMB2"})
+        EXPECT_FALSE(KeyCodeFromName(unknown).has_value()) << unknown;
+}
+
+TEST(ScriptedInput, GoodLinesParse) {
+    const std::string lines[] = {
+        "0 down A",        "12 up Space",       "3 mouse 640 360", "3 mouse -5 12.5", "7 focus off",
+        "8 focus on",      "9 close",           "  4   down   F6  ", "5 down LMB # click", "# only a comment",
+        "",                "   ",
+    };
+    for (const std::string& line : lines) {
+        std::string error;
+        EXPECT_TRUE(ParseText(line + "\n", error).has_value()) << line << " -> " << error;
+    }
+}
+
+TEST(ScriptedInput, BadLinesNameTheFileAndLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"down A", "is not a frame number"},
+        {"-1 down A", "is not a frame number"},
+        {"1.5 down A", "is not a frame number"},
+        {"3", "missing after the frame number"},
+        {"3 press A", "unknown command \"press\""},
+        {"3 down", "FRAME down KEY"},
+        {"3 down A B", "FRAME down KEY"},
+        {"3 down Meta", "unknown key \"Meta\""},
+        {"3 up F12", "unknown key \"F12\""},
+        {"3 mouse 10", "FRAME mouse X Y"},
+        {"3 mouse ten 20", "two numbers"},
+        {"3 mouse 10 nan", "two numbers"},
+        {"3 focus maybe", "\"off\" or \"on\""},
+        {"3 close now", "FRAME close"},
+        {"99999999999999999999 down A", "is not a frame number"},
+    };
+    for (const auto& [line, reason] : cases) {
+        std::string error;
+        // The bad line comes third, after a comment and a good line.
+        EXPECT_FALSE(ParseText("# header\n0 down A\n" + line + "\n1 up A\n", error).has_value()) << line;
+        EXPECT_EQ(error.rfind("input.txt:3: ", 0), 0u) << line << " -> " << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << line << " -> " << error;
+    }
+}
+
+TEST(ScriptedInput, MissingFileIsReported) {
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::Load("/nonexistent/input.txt", error).has_value());
+    EXPECT_NE(error.find("/nonexistent/input.txt"), std::string::npos);
+}
+
+TEST(ScriptedInput, KeysStayDownFromTheirDownFrameUntilTheirUpFrame) {
+    std::string error;
+    auto script = ParseText("2 down A\n4 up A\n3 down Shift\n3 mouse 100 50\n", error);
+    ASSERT_TRUE(script) << error;
+    const bool expectedA[] = {false, false, true, true, false, false};
+    for (int frame = 0; frame < 6; ++frame) {
+        script->AdvanceTo(frame);
+        EXPECT_EQ(script->IsKeyDown(KEY_A), expectedA[frame]) << "frame " << frame;
+        EXPECT_EQ(script->IsKeyDown(KEY_SHIFT), frame >= 3) << "frame " << frame;
+    }
+    EXPECT_EQ(script->CursorPosition(), glm::vec2(100.f, 50.f));
+    EXPECT_FALSE(script->IsKeyDown(KEY_NONE));
+    EXPECT_FALSE(script->IsKeyDown(-1));
+    EXPECT_FALSE(script->IsKeyDown(KEY_COUNT));
+}
+
+TEST(ScriptedInput, SkippedFramesStillSeeEveryEarlierLine) {
+    std::string error;
+    // Out of order in the file; a frame's lines apply in file order.
+    auto script = ParseText("5 down Space\n1 down A\n1 up A\n1 down D\n", error);
+    ASSERT_TRUE(script) << error;
+    script->AdvanceTo(7);
+    EXPECT_FALSE(script->IsKeyDown(KEY_A));
+    EXPECT_TRUE(script->IsKeyDown(KEY_D));
+    EXPECT_TRUE(script->IsKeyDown(KEY_SPACE));
+}
+
+TEST(ScriptedInput, WindowCommandsComeBackOnceInTheirFrame) {
+    std::string error;
+    auto script = ParseText("1 focus off\n2 focus on\n2 down F11\n3 down F11\n4 up F11\n5 down F11\n6 close\n", error);
+    ASSERT_TRUE(script) << error;
+    using A = WindowAction;
+    const std::vector<std::vector<A>> expected = {
+        {}, {A::FocusLost}, {A::FocusGained, A::ToggleFullScreen}, {}, {}, {A::ToggleFullScreen}, {A::Close}, {},
+    };
+    for (int frame = 0; frame < static_cast<int>(expected.size()); ++frame)
+        EXPECT_EQ(script->AdvanceTo(frame), expected[frame]) << "frame " << frame;
+}
