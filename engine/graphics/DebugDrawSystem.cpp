@@ -1,21 +1,104 @@
 #include "DebugDrawSystem.h"
 
+#include <cmath>
+
+#include <GL/glew.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/graphics/GlContext.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/physics/BoxCollider2DComponent.h"
+#include "engine/physics/CircleCollider2DComponent.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
 #include "engine/serialization/TransformComponent.h"
+#include "game/UIComponent.h"
 
 namespace Vantor {
+
+namespace {
+
+// Two vertices of position (3) and colour (4); only the x and y of the positions change.
+constexpr float LINE_VERTICES[] = {
+    0.5f, 0.5f, 0.f, 1.f, 0.f, 0.f, 1.f, 0.5f, -0.5f, 0.f, 0.f, 1.f, 0.f, 1.f,
+};
+constexpr GLsizei LINE_STRIDE = 7 * sizeof(float);
+
+}  // namespace
 
 void DebugDrawSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<DebugDrawSystem>(MakeSignature<ColliderComponent, RigidbodyComponent, TransformComponent>());
+    auto graphics = World().GetSystem<GraphicsSystem>();
+    if (!graphics || !graphics->IsReady() || !GlReady()) return;
+
+    program = ShaderManager::Instance().GetShader("Debug Shader");
+    glUseProgram(program);
+    const GLuint block = glGetUniformBlockIndex(program, "Matrices");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+    matricesBuffer = graphics->GetMatricesBuffer();
+    colourFilterLocation = glGetUniformLocation(program, "colourFilter");
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(LINE_VERTICES), LINE_VERTICES, GL_DYNAMIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, LINE_STRIDE, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, LINE_STRIDE, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(1);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+    ready = true;
 }
+
+void DebugDrawSystem::WriteMatrices() {
+    const glm::mat4 view = World().GetSystem<GraphicsSystem>()->CameraView();
+    glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, 64, glm::value_ptr(appState.projection));
+    glBufferSubData(GL_UNIFORM_BUFFER, 64, 64, glm::value_ptr(view));
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+void DebugDrawSystem::DrawDebug() {
+    if (!ready) return;
+    glUseProgram(program);
+    WriteMatrices();
+    for (Entity entity : entities) {
+        if (!debugEnabled) break;
+        if (entity == 0 || World().HasComponent<UIComponent>(entity)) continue;
+        DrawOutlines(entity);
+    }
+    glUseProgram(0);
+}
+
+void DebugDrawSystem::SetColour(const glm::vec4& colour) {
+    glUniform4fv(colourFilterLocation, 1, glm::value_ptr(colour));
+}
+
+void DebugDrawSystem::DrawLine(glm::vec2 a, glm::vec2 b) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(a), glm::value_ptr(a));
+    glBufferSubData(GL_ARRAY_BUFFER, LINE_STRIDE, sizeof(b), glm::value_ptr(b));
+    glDrawArrays(GL_LINES, 0, 2);
+}
+
+void DebugDrawSystem::DrawOutlines(Entity) {}
 
 void DebugDrawSystem::Update() {}
 
 void DebugDrawSystem::Shutdown() {}
 
-void DebugDrawSystem::Receive(Event&) {}
+// F3 on its own switches the outlines on and off.
+void DebugDrawSystem::Receive(Event& event) {
+    if (event.GetEventType() != EV_KEY_TRIGGERED || dynamic_cast<KeyTriggeredCombinedEvent*>(&event)) return;
+    auto* key = dynamic_cast<KeyTriggeredEvent*>(&event);
+    if (key && key->GetKeyCode() == KEY_F3) debugEnabled = !debugEnabled;
+}
 
 }  // namespace Vantor

@@ -1,20 +1,378 @@
 #include "GraphicsSystem.h"
 
+#include <iostream>
+
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "editor/TileMapComponent.h"
+#include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/graphics/DebugDrawSystem.h"
+#include "engine/graphics/FadeEvent.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/GlContext.h"
+#include "engine/graphics/LightingSystem.h"
+#include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/TextComponent.h"
+#include "engine/graphics/TransformBounds.h"
+#include "engine/graphics/ViewArea.h"
 #include "engine/serialization/TransformComponent.h"
+#include "game/CameraState.h"
+#include "game/CameraSystem.h"
+#include "game/PlayerControllerComponent.h"
+#include "game/UIComponent.h"
 
 namespace Vantor {
 
-void GraphicsSystem::Init() {
-    ListenToEvents();
-    World().SetSystemSignature<GraphicsSystem>(MakeSignature<SpriteComponent, TransformComponent>());
+namespace {
+
+constexpr GLsizeiptr MATRICES_SIZE = 128;
+
+// Two triangles covering the window: position (2), texture coordinate (2).
+constexpr float SCREEN_QUAD[] = {
+    -1.f, 1.f, 0.f, 1.f, -1.f, -1.f, 0.f, 0.f, 1.f, -1.f, 1.f, 0.f,
+    -1.f, 1.f, 0.f, 1.f, 1.f,  -1.f, 1.f, 0.f, 1.f, 1.f,  1.f, 1.f,
+};
+
+glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
+    glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(transform.position, 1.f));
+    model = glm::rotate(model, transform.rotation, glm::vec3(0.f, 0.f, 1.f));
+    model[0] *= mirror;
+    return glm::scale(model, glm::vec3(transform.scale, 1.f));
 }
 
-void GraphicsSystem::Update() {}
+}  // namespace
+
+void GraphicsSystem::Init() {
+    ListenToEvents();
+    EcsWorld& world = World();
+    world.SetSystemSignature<GraphicsSystem>(MakeSignature<SpriteComponent, TransformComponent>());
+    cameraSystem = world.GetSystem<CameraSystem>();
+    lightingSystem = world.GetSystem<LightingSystem>();
+    fontSystem = world.GetSystem<FontSystem>();
+    debugDrawSystem = world.GetSystem<DebugDrawSystem>();
+
+    if (!GlContextCurrent()) {
+        std::cout << "GraphicsSystem: no OpenGL context; nothing will be drawn\n";
+        return;
+    }
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK) {
+        std::cout << "GLEW broke\n";
+        return;
+    }
+    glGetError();  // glewInit may leave an error behind
+    SetFixedState();
+
+    ShaderManager& shaders = ShaderManager::Instance();
+    shaders.LoadShaders();
+    objectProgram = shaders.GetShader("Object Shader");
+    foregroundProgram = shaders.GetShader("Foreground Shader");
+    screenProgram = shaders.GetShader("Screen Shader");
+
+    const GLuint block = glGetUniformBlockIndex(objectProgram, "Matrices");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(objectProgram, block, 0);
+    glGenBuffers(1, &matricesBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, MATRICES_SIZE, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, matricesBuffer, 0, MATRICES_SIZE);
+
+    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {foregroundProgram, &foregroundUniforms}}) {
+        uniforms->projection = glGetUniformLocation(program, "projection");
+        uniforms->view = glGetUniformLocation(program, "view");
+        uniforms->transform = glGetUniformLocation(program, "transform");
+        uniforms->colourFilter = glGetUniformLocation(program, "colourFilter");
+        uniforms->uvScale = glGetUniformLocation(program, "uvScale");
+        uniforms->uvOffset = glGetUniformLocation(program, "uvOffset");
+        uniforms->numLights = glGetUniformLocation(program, "numLights");
+    }
+
+    spriteQuad = CreateSpriteQuad();
+    CreateTargets();
+    ready = true;
+    std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
+}
+
+void GraphicsSystem::SetFixedState() {
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+}
+
+void GraphicsSystem::CreateTargets() {
+    glGenVertexArrays(1, &screenVertexArray);
+    glGenBuffers(1, &screenVertexBuffer);
+    glBindVertexArray(screenVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, screenVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(SCREEN_QUAD), SCREEN_QUAD, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(1);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &frameTexture);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    ResizeTarget();
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::cout << "Error: Framebuffer is not complete.\n";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The off-screen target follows the window size, which the window keeps in the viewport.
+// Storage is only re-specified when the size changed.
+void GraphicsSystem::ResizeTarget() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const GLint width = viewport[2] > 0 ? viewport[2] : 1;
+    const GLint height = viewport[3] > 0 ? viewport[3] : 1;
+    if (width == targetWidth && height == targetHeight) return;
+    targetWidth = width;
+    targetHeight = height;
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+glm::mat4 GraphicsSystem::CameraView() const {
+    const CameraState& camera = CameraState::Instance();
+    const glm::vec3 eye(camera.position, static_cast<float>(camera.depth));
+    glm::vec3 front(0.f, 0.f, -1.f), up(0.f, 1.f, 0.f);
+    float roll = 0.f;
+    if (cameraSystem) {
+        front = cameraSystem->front;
+        up = cameraSystem->up;
+        roll = cameraSystem->shakeRoll;
+    }
+    return glm::lookAt(eye, eye + front, up) * glm::rotate(glm::mat4(1.f), roll, glm::vec3(0.f, 0.f, 1.f));
+}
+
+void GraphicsSystem::BuildDrawOrder() {
+    drawOrder.clear();
+    const AABB view = ComputeViewRectangle();
+    ViewArea::Instance().bounds = view;
+    EcsWorld& world = World();
+    for (Entity entity : entities) {
+        auto& transform = world.GetComponent<TransformComponent>(entity);
+        const bool neverCulled = world.HasComponent<PlayerControllerComponent>(entity) ||
+                                 world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity);
+        if (!neverCulled) {
+            UpdateTransformBounds(transform);
+            if (!BoxesTouchOrOverlap(view, transform.bounds)) continue;
+        }
+        drawOrder.emplace(transform.z, entity);
+    }
+}
+
+void GraphicsSystem::Update() {
+    BuildDrawOrder();
+    if (!ready) return;
+
+    // Resized before the clear: new storage starts with undefined contents.
+    ResizeTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    ObjectPass();
+    ForegroundPass();
+    if (lightingSystem) lightingSystem->DrawLights();
+    TextPass();
+    if (debugDrawSystem) debugDrawSystem->DrawDebug();
+    ScreenPass();
+}
+
+void GraphicsSystem::ObjectPass() {
+    EcsWorld& world = World();
+    glUseProgram(objectProgram);
+    glBindVertexArray(spriteQuad.vertexArray);
+    glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
+    glActiveTexture(GL_TEXTURE0);
+    boundTexture = 0;
+    for (const auto& [z, entity] : drawOrder) {
+        if (world.HasComponent<UIComponent>(entity)) continue;
+        if (world.HasComponent<TileMapComponent>(entity))
+            DrawTileMap(entity);
+        else
+            DrawSprite(entity);
+    }
+    glUniform1i(objectUniforms.numLights, 0);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GraphicsSystem::ForegroundPass() {
+    EcsWorld& world = World();
+    glUseProgram(foregroundProgram);
+    glBindVertexArray(spriteQuad.vertexArray);
+    glUniformMatrix4fv(foregroundUniforms.projection, 1, GL_FALSE, glm::value_ptr(appState.projection));
+    // Every UI element uses the same camera view, so it is computed once for the pass.
+    const glm::mat4 view = CameraView();
+    boundTexture = 0;
+    for (const auto& [z, entity] : drawOrder)
+        if (world.HasComponent<UIComponent>(entity)) DrawUIElement(entity, view);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GraphicsSystem::BindSpriteTexture(SpriteComponent& sprite) {
+    // A sprite read while there was no context gets its texture at its first draw.
+    if (sprite.texture.id == 0 && !sprite.texturePath.empty())
+        sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+    if (sprite.texture.id == boundTexture) return;
+    boundTexture = sprite.texture.id;
+    glBindTexture(GL_TEXTURE_2D, boundTexture);
+}
+
+void GraphicsSystem::SetDrawColour(std::int32_t location, const SpriteComponent& sprite) {
+    // During a pending level change the filter keeps its last (faded) value.
+    if (World().Systems().transitionPending) return;
+    if (!screenFadeActive) {
+        glUniform4fv(location, 1, glm::value_ptr(sprite.colour));
+        return;
+    }
+    glm::vec4 faded = sprite.colour;
+    faded.a *= screenFadeFactor;
+    glUniform4fv(location, 1, glm::value_ptr(faded));
+    StepScreenFade();
+}
+
+// One fade step per sprite or UI draw, as the fade has always advanced.
+void GraphicsSystem::StepScreenFade() {
+    if (screenFadeOut && screenFadeFactor < 0.f) {
+        screenFadeOut = false;
+        if (screenFadeTransition) {
+            screenFadeTransition = false;
+            SystemManager& systems = World().Systems();
+            systems.transitionPending = true;
+            systems.transitionRepeat = true;
+            if (systems.transitionHooks.resetRunState) systems.transitionHooks.resetRunState();
+        }
+    } else if (screenFadeOut) {
+        screenFadeFactor -= screenFadeVelocity * frameDelta;
+    } else {
+        screenFadeFactor += screenFadeVelocity * frameDelta;
+        if (screenFadeFactor > 1.f) screenFadeActive = false;
+    }
+}
+
+void GraphicsSystem::DrawSprite(Entity entity) {
+    EcsWorld& world = World();
+    auto& sprite = world.GetComponent<SpriteComponent>(entity);
+    if (!sprite.active) return;
+    if (world.HasComponent<UIComponent>(entity) && !world.GetComponent<UIComponent>(entity).uiActive) return;
+    const auto& transform = world.GetComponent<TransformComponent>(entity);
+    const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
+    const glm::mat4 model = ModelMatrix(transform, mirror);
+
+    BindSpriteTexture(sprite);
+    glUniform2fv(objectUniforms.uvScale, 1, glm::value_ptr(sprite.uvScale));
+    glUniform2fv(objectUniforms.uvOffset, 1, glm::value_ptr(sprite.uvOffset));
+    glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    SetDrawColour(objectUniforms.colourFilter, sprite);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void GraphicsSystem::DrawUIElement(Entity entity, const glm::mat4& view) {
+    EcsWorld& world = World();
+    auto& sprite = world.GetComponent<SpriteComponent>(entity);
+    if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
+    const glm::mat4 model = ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f);
+
+    BindSpriteTexture(sprite);
+    glUniformMatrix4fv(foregroundUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform2fv(foregroundUniforms.uvScale, 1, glm::value_ptr(sprite.uvScale));
+    glUniform2fv(foregroundUniforms.uvOffset, 1, glm::value_ptr(sprite.uvOffset));
+    SetDrawColour(foregroundUniforms.colourFilter, sprite);
+    glUniformMatrix4fv(foregroundUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void GraphicsSystem::DrawTileMap(Entity entity) {
+    EcsWorld& world = World();
+    auto& sprite = world.GetComponent<SpriteComponent>(entity);
+    if (!sprite.active) return;
+    const auto& transform = world.GetComponent<TransformComponent>(entity);
+    const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
+    BindSpriteTexture(sprite);
+    glUniform2fv(objectUniforms.uvScale, 1, glm::value_ptr(tileMap.tileUVSize));
+    // Tile positions are world positions; only the transform's rotation and scale apply.
+    const glm::mat4 rotateScale =
+        glm::scale(glm::rotate(glm::mat4(1.f), transform.rotation, glm::vec3(0.f, 0.f, 1.f)), glm::vec3(transform.scale, 1.f));
+    glUniform4fv(objectUniforms.colourFilter, 1, glm::value_ptr(sprite.colour));
+    for (const Tile& tile : tileMap.tiles) {
+        const glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(tile.x, tile.y, 1.f)) * rotateScale;
+        glUniform2f(objectUniforms.uvOffset, tile.uMin, tile.vMin);
+        glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GraphicsSystem::TextPass() {
+    if (!fontSystem || !fontSystem->IsReady() || fontSystem->entities.empty()) return;
+    EcsWorld& world = World();
+    fontSystem->BeginText();
+    for (Entity entity : fontSystem->entities) {
+        const auto& text = world.GetComponent<TextComponent>(entity);
+        const auto& transform = world.GetComponent<TransformComponent>(entity);
+        fontSystem->RenderText(text.text, transform.position, transform.scale, text.textColour);
+    }
+    fontSystem->EndText();
+}
+
+void GraphicsSystem::ScreenPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // From here on depth testing stays off: drawing order alone decides what covers what.
+    glDisable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(screenProgram);
+    glBindVertexArray(screenVertexArray);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
 
 void GraphicsSystem::Shutdown() {}
 
-void GraphicsSystem::Receive(Event&) {}
+void GraphicsSystem::Receive(Event& event) {
+    if (event.GetEventType() == EV_ENTITY_MOVE) {
+        if (auto* move = dynamic_cast<EntMoveEvent*>(&event)) facing = move->direction.x;
+        return;
+    }
+    if (event.GetEventType() == EV_FADE) {
+        auto* fade = dynamic_cast<FadeEvent*>(&event);
+        if (!fade || fade->entity != NO_ENTITY) return;
+        screenFadeActive = true;
+        screenFadeOut = true;
+        screenFadeFactor = 1.f;
+        screenFadeTransition = fade->transition;
+        screenFadeVelocity = fade->velocity == 0.f ? 1.f : fade->velocity;
+    }
+}
 
 }  // namespace Vantor

@@ -1,7 +1,28 @@
 #pragma once
+// Draws every sprite into an off-screen picture in depth order, adds UI, lights, text and
+// debug lines, and shows the picture on the window with the screen shader.
+//
+// Presentation: the frame loop swaps the window's buffers once every system has run. The
+// screen pass leaves this frame's picture in the window's back buffer, so the swap (and a
+// screenshot taken just before it) shows the current frame, with the editor drawn over it
+// when it runs.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include <glm/mat4x4.hpp>
+
 #include "engine/core/System.h"
+#include "engine/graphics/SpriteQuad.h"
 
 namespace Vantor {
+
+class CameraSystem;
+class DebugDrawSystem;
+class FontSystem;
+class LightingSystem;
+class SpriteComponent;
+class TransformComponent;
 
 class GraphicsSystem : public ListeningSystem {
 public:
@@ -12,8 +33,63 @@ public:
     void Shutdown() override;
     void Receive(Event& event) override;
 
+    // False when Init found no OpenGL context: the frame then only culls and sorts.
+    bool IsReady() const { return ready; }
+    // The off-screen picture (the editor viewport shows it).
+    std::uint32_t GetFrameTexture() const { return frameTexture; }
+    std::uint32_t GetObjectProgram() const { return objectProgram; }
+    std::uint32_t GetMatricesBuffer() const { return matricesBuffer; }
+    // The camera's view: look-at from the camera position along its front, rolled by the shake.
+    glm::mat4 CameraView() const;
+
+    // Frame steps 1 and 2: the view rectangle, culling, and drawOrder by z.
+    void BuildDrawOrder();
+
     // Horizontal mirror factor applied to player sprites.
     float facing = 1.0f;
+    // Entities to draw this frame by z; equal z keeps ascending entity order.
+    std::multimap<std::int32_t, Entity> drawOrder;
+
+    float screenFadeVelocity = 0.001f;
+    float screenFadeFactor = 1.0f;
+    bool screenFadeActive = false;
+    bool screenFadeOut = true;
+    bool screenFadeTransition = false;
+
+private:
+    void SetFixedState();
+    void CreateTargets();
+    void ResizeTarget();
+    void ObjectPass();
+    void ForegroundPass();
+    void TextPass();
+    void ScreenPass();
+    void DrawSprite(Entity entity);
+    void DrawUIElement(Entity entity, const glm::mat4& view);
+    void DrawTileMap(Entity entity);
+    void BindSpriteTexture(SpriteComponent& sprite);
+    // Sets the colour filter at `location` for a sprite draw, stepping the screen fade.
+    void SetDrawColour(std::int32_t location, const SpriteComponent& sprite);
+    void StepScreenFade();
+
+    bool ready = false;
+    QuadBuffers spriteQuad;
+    std::uint32_t framebuffer = 0, frameTexture = 0, depthStencil = 0;
+    std::int32_t targetWidth = 0, targetHeight = 0;
+    std::uint32_t screenVertexArray = 0, screenVertexBuffer = 0;
+    std::uint32_t objectProgram = 0, foregroundProgram = 0, screenProgram = 0;
+    std::uint32_t matricesBuffer = 0;
+    struct SpriteUniforms {
+        std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
+                     numLights = -1;
+    };
+    SpriteUniforms objectUniforms, foregroundUniforms;
+    std::uint32_t boundTexture = 0;
+
+    std::shared_ptr<CameraSystem> cameraSystem;
+    std::shared_ptr<LightingSystem> lightingSystem;
+    std::shared_ptr<FontSystem> fontSystem;
+    std::shared_ptr<DebugDrawSystem> debugDrawSystem;
 };
 
 }  // namespace Vantor

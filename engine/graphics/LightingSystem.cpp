@@ -1,7 +1,15 @@
 #include "LightingSystem.h"
 
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/EcsWorld.h"
+#include "engine/graphics/GlContext.h"
+#include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/LightComponent.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/ViewArea.h"
 #include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
@@ -9,6 +17,96 @@ namespace Vantor {
 void LightingSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<LightingSystem>(MakeSignature<LightComponent, TransformComponent>());
+    auto graphics = World().GetSystem<GraphicsSystem>();
+    if (!graphics || !graphics->IsReady() || !GlReady()) return;
+
+    lightingProgram = ShaderManager::Instance().GetShader("Lighting Shader");
+    const GLuint block = glGetUniformBlockIndex(lightingProgram, "Matrices");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(lightingProgram, block, 0);
+    transformLocation = glGetUniformLocation(lightingProgram, "transform");
+    objectProgram = graphics->GetObjectProgram();
+    matricesBuffer = graphics->GetMatricesBuffer();
+    numLightsLocation = glGetUniformLocation(objectProgram, "numLights");
+    quad = CreateSpriteQuad();
+    ready = true;
+}
+
+std::vector<std::pair<Entity, int>> LightingSystem::LightIndices() const {
+    std::vector<std::pair<Entity, int>> indices;
+    int index = static_cast<int>(entities.size());
+    for (Entity entity : entities) indices.emplace_back(entity, --index);
+    return indices;
+}
+
+void LightingSystem::DrawLights() {
+    if (!ready || entities.empty()) return;
+    DrawMarkers();
+    SendLights();
+}
+
+void LightingSystem::DrawMarkers() {
+    EcsWorld& world = World();
+    const bool showMarkers = !world.Systems().gameIsRunning;
+    glUseProgram(lightingProgram);
+    glBindVertexArray(quad.vertexArray);
+    glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
+    for (Entity entity : entities) {
+        ++lightCount;
+        if (!showMarkers) continue;
+        const auto& transform = world.GetComponent<TransformComponent>(entity);
+        glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(transform.position, 1.f));
+        model = glm::rotate(model, transform.rotation, glm::vec3(0.f, 0.f, 1.f));
+        glUniformMatrix4fv(transformLocation, 1, GL_FALSE, glm::value_ptr(model));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+}
+
+const LightingSystem::LightUniforms& LightingSystem::UniformsFor(int index) {
+    while (static_cast<int>(uniformCache.size()) <= index) {
+        const std::string prefix = "light[" + std::to_string(uniformCache.size()) + "]";
+        const auto location = [&](const char* member) {
+            return glGetUniformLocation(objectProgram, (prefix + member).c_str());
+        };
+        uniformCache.push_back({location(".position"), location(".ambient"), location(".specular"), location(".radius"),
+                                location(".tint")});
+    }
+    return uniformCache[static_cast<size_t>(index)];
+}
+
+void LightingSystem::SendLights() {
+    EcsWorld& world = World();
+    AABB reach = ComputeViewRectangle();
+    ViewArea::Instance().bounds = reach;
+    reach.min -= glm::vec2(VIEW_MARGIN);
+    reach.max += glm::vec2(VIEW_MARGIN);
+
+    glUseProgram(objectProgram);
+    glUniform1i(numLightsLocation, lightCount);
+    for (Entity entity : entities) {
+        const int index = --lightCount;
+        const LightUniforms& uniforms = UniformsFor(index);
+        const glm::vec2 position = world.GetComponent<TransformComponent>(entity).position;
+        const bool inReach = position.x >= reach.min.x && position.x <= reach.max.x && position.y >= reach.min.y &&
+                             position.y <= reach.max.y;
+        if (!inReach) {
+            glUniform3f(uniforms.position, 0.f, 0.f, 1.f);
+            glUniform1f(uniforms.ambient, 0.f);
+            glUniform1f(uniforms.specular, 0.f);
+            glUniform1f(uniforms.radius, 0.f);
+            glUniform4f(uniforms.tint, 0.f, 0.f, 0.f, 0.f);
+            continue;
+        }
+        const auto& light = world.GetComponent<LightComponent>(entity);
+        glUniform3f(uniforms.position, position.x, position.y, 1.f);
+        glUniform1f(uniforms.ambient, light.ambientFactor);
+        glUniform1f(uniforms.specular, light.specularFactor);
+        glUniform1f(uniforms.radius, light.radius);
+        glUniform4fv(uniforms.tint, 1, glm::value_ptr(light.tint));
+    }
+    glUseProgram(0);
 }
 
 void LightingSystem::Update() {}

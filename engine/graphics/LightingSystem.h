@@ -1,5 +1,13 @@
 #pragma once
+// Point lights. The light pass hands every light to the object program as "numLights" and
+// the "light[i]" array (the sprites of the next frame are shaded with them) and, while the
+// game is stopped, draws a marker where each light stands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/System.h"
+#include "engine/graphics/SpriteQuad.h"
 
 namespace Vantor {
 
@@ -11,6 +19,35 @@ public:
     void Update() override;
     void Shutdown() override;
     void Receive(Event& event) override;
+
+    // The light pass, called by the graphics system once per frame.
+    void DrawLights();
+
+    // The index each light entity gets in the light array, in ascending entity order: the
+    // first entity gets n - 1, the last 0.
+    std::vector<std::pair<Entity, int>> LightIndices() const;
+
+    // Lights farther than this outside the view are sent switched off (their index stays).
+    static constexpr float VIEW_MARGIN = 200.f;
+
+private:
+    void DrawMarkers();
+    void SendLights();
+    // Uniform locations of "light[i].<member>", looked up once per index.
+    struct LightUniforms {
+        std::int32_t position, ambient, specular, radius, tint;
+    };
+    const LightUniforms& UniformsFor(int index);
+
+    bool ready = false;
+    QuadBuffers quad;
+    std::uint32_t lightingProgram = 0;
+    std::uint32_t objectProgram = 0;
+    std::uint32_t matricesBuffer = 0;
+    std::int32_t transformLocation = -1;
+    std::int32_t numLightsLocation = -1;
+    std::int32_t lightCount = 0;
+    std::vector<LightUniforms> uniformCache;
 };
 
 }  // namespace Vantor

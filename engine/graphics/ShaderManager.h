@@ -1,0 +1,29 @@
+#pragma once
+// Process-wide table of the six shader programs, compiled from Resources/Shaders/*.txt.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Vantor {
+
+class ShaderManager {
+public:
+    static ShaderManager& Instance();
+
+    // Reads, compiles and links the six programs in their fixed order. Needs a current
+    // OpenGL context. A shader that does not compile is reported with its source and log.
+    void LoadShaders();
+
+    // The program stored under `name`; 0, with "Shader <name> not found!", for another name.
+    std::uint32_t GetShader(const std::string& name) const;
+
+    std::string basePath = "Resources/Shaders/";
+
+private:
+    std::uint32_t BuildProgram(const std::string& name, const std::string& vertexFile,
+                               const std::string& fragmentFile) const;
+
+    std::map<std::string, std::uint32_t> programs;
+};
+
+}  // namespace Vantor

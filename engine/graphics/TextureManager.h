@@ -1,0 +1,56 @@
+#pragma once
+// Process-wide texture cache keyed by the exact path string.
+//
+// Images are decoded with stb_image (four channels, flipped so row 0 is the bottom) on the
+// first request. The OpenGL texture is created at once when a context is current; a level
+// loaded without one (tests, tools) keeps the decoded pixels and the texture is created by
+// the first request made with a context, which the renderer makes when it first draws the sprite.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Vantor {
+
+struct Texture {
+    std::uint32_t id = 0;  // OpenGL texture name; 0 until created
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+class TextureManager {
+public:
+    static TextureManager& Instance();
+
+    // The texture for `path`, decoding the file on the first request. A missing or undecodable
+    // file gives a message and a small magenta-and-black checker in its place.
+    Texture GetTexture(const std::string& path);
+
+    bool IsCached(const std::string& path) const { return cache.count(path) != 0; }
+    // Number of files decoded so far (a cached path is never read again).
+    std::size_t DecodeCount() const { return decodeCount; }
+
+    // Side of the checker that stands in for an image that cannot be read.
+    static constexpr int FALLBACK_SIZE = 2;
+
+private:
+    struct Entry {
+        Texture texture;
+        std::vector<unsigned char> pixels;  // kept only until the texture is created
+        bool fallback = false;
+    };
+
+    Entry Decode(const std::string& path);
+    // Fills `entry` from the file; false (with a message) when it cannot be read.
+    static bool DecodeFile(const std::string& path, Entry& entry);
+    void Upload(Entry& entry);
+
+    std::map<std::string, Entry> cache;
+    std::size_t decodeCount = 0;
+};
+
+// Path as written in data ("Resources\Assets\a.png") turned into one the file system opens.
+std::string ToFilePath(const std::string& path);
+
+}  // namespace Vantor

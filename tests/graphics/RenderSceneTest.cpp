@@ -1,0 +1,198 @@
+// What the renderer decides without drawing: textures, culling, draw order, light indices
+// and the screen fade's start. Runs headless: no OpenGL context exists here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "editor/TileMapComponent.h"
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/graphics/FadeEvent.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/LightComponent.h"
+#include "engine/graphics/LightingSystem.h"
+#include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/graphics/TransformBounds.h"
+#include "engine/graphics/ViewArea.h"
+#include "engine/serialization/TransformComponent.h"
+#include "game/CameraState.h"
+#include "game/PlayerControllerComponent.h"
+#include "game/UIComponent.h"
+#include "tests/support/TestWorld.h"
+
+using namespace Vantor;
+
+namespace {
+
+class RenderSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Testing::SetUpTestWorld();
+        appState.aspectRatio = 720.f / 1280.f;
+        UpdateProjection(appState, 1.f);  // view: x in [-1000, 1000], y in [-562.5, 562.5]
+        CameraState::Instance().position = {0.f, 0.f};
+        graphics = World().GetSystem<GraphicsSystem>();
+    }
+
+    Entity MakeSprite(glm::vec2 position, glm::vec2 scale, int z = 0, float rotation = 0.f) {
+        EcsWorld& world = World();
+        const Entity entity = world.CreateEntity();
+        TransformComponent transform;
+        transform.position = position;
+        transform.scale = scale;
+        transform.z = z;
+        transform.rotation = rotation;
+        world.AddComponent(entity, transform);
+        world.AddComponent(entity, SpriteComponent{});
+        return entity;
+    }
+
+    std::vector<Entity> DrawOrder() {
+        graphics->BuildDrawOrder();
+        std::vector<Entity> order;
+        for (const auto& entry : graphics->drawOrder) order.push_back(entry.second);
+        return order;
+    }
+
+    std::shared_ptr<GraphicsSystem> graphics;
+};
+
+TEST_F(RenderSceneTest, TextureRequestsDecodeOnceAndKeyOnTheExactPath) {
+    TextureManager& textures = TextureManager::Instance();
+    const size_t before = textures.DecodeCount();
+    const Texture first = textures.GetTexture("Resources/Assets/GemSheet.png");
+    const Texture again = textures.GetTexture("Resources/Assets/GemSheet.png");
+    EXPECT_EQ(textures.DecodeCount(), before + 1);
+    EXPECT_EQ(first.width, 128);
+    EXPECT_EQ(first.height, 32);
+    EXPECT_EQ(again.width, 128);
+
+    // Another spelling of the same file is another entry; backslashes still open it.
+    const Texture backslashed = textures.GetTexture("Resources\\Assets\\GemSheet.png");
+    EXPECT_EQ(textures.DecodeCount(), before + 2);
+    EXPECT_EQ(backslashed.width, 128);
+    textures.GetTexture("Resources/Assets/gemsheet.png");
+    EXPECT_EQ(textures.DecodeCount(), before + 3);
+    EXPECT_TRUE(textures.IsCached("Resources/Assets/gemsheet.png"));
+}
+
+TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
+    const std::string corrupt = testing::TempDir() + "corrupt.png";
+    std::ofstream(corrupt, std::ios::binary) << "\x89PNG\r\n\x1a\nthis is not an image";
+    const std::string empty = testing::TempDir() + "empty.png";
+    std::ofstream(empty, std::ios::binary).flush();
+    for (const std::string& path : {std::string("Resources/Assets/NoSuchImage.png"), corrupt, empty}) {
+        const Texture texture = TextureManager::Instance().GetTexture(path);
+        EXPECT_EQ(texture.width, TextureManager::FALLBACK_SIZE) << path;
+        EXPECT_EQ(texture.height, TextureManager::FALLBACK_SIZE) << path;
+        EXPECT_TRUE(TextureManager::Instance().IsCached(path)) << path;
+    }
+    std::remove(corrupt.c_str());
+    std::remove(empty.c_str());
+}
+
+TEST_F(RenderSceneTest, ReadingASpriteRequestsItsTextureWithoutAContext) {
+    SpriteComponent sprite;
+    sprite.Deserialize("Resources/Assets/Crate.png;1;1;1;1;");
+    EXPECT_TRUE(TextureManager::Instance().IsCached("Resources/Assets/Crate.png"));
+    EXPECT_EQ(sprite.texture.width, 32);
+    EXPECT_EQ(sprite.texture.id, 0u);  // created at the first draw with a context
+}
+
+TEST_F(RenderSceneTest, CullingKeepsBoxesThatTouchTheView) {
+    const Entity touchingRight = MakeSprite({1050.f, 0.f}, {100.f, 100.f});
+    MakeSprite({1050.01f, 0.f}, {100.f, 100.f});  // just beyond the right edge
+    const Entity touchingTop = MakeSprite({0.f, 612.5f}, {100.f, 100.f});
+    MakeSprite({0.f, -700.f}, {100.f, 100.f});  // below the view
+    EXPECT_EQ(DrawOrder(), (std::vector<Entity>{touchingRight, touchingTop}));
+    EXPECT_EQ(ViewArea::Instance().bounds.max, glm::vec2(1000.f, 562.5f));
+}
+
+TEST_F(RenderSceneTest, CullingFollowsTheCamera) {
+    CameraState::Instance().position = {3000.f, 0.f};
+    MakeSprite({0.f, 0.f}, {100.f, 100.f});  // now out of view
+    const Entity nearCamera = MakeSprite({3000.f, 0.f}, {100.f, 100.f});
+    EXPECT_EQ(DrawOrder(), std::vector<Entity>{nearCamera});
+}
+
+TEST_F(RenderSceneTest, PlayersTileMapsAndUIAreNeverCulled) {
+    const Entity player = MakeSprite({5000.f, 0.f}, {10.f, 10.f});
+    World().AddComponent(player, PlayerControllerComponent{});
+    const Entity tiles = MakeSprite({5000.f, 0.f}, {10.f, 10.f});
+    World().AddComponent(tiles, TileMapComponent{});
+    const Entity ui = MakeSprite({5000.f, 0.f}, {10.f, 10.f});
+    World().AddComponent(ui, UIComponent{});
+    EXPECT_EQ(DrawOrder(), (std::vector<Entity>{player, tiles, ui}));
+}
+
+TEST_F(RenderSceneTest, DrawOrderIsByZThenByEntity) {
+    const Entity front = MakeSprite({0.f, 0.f}, {10.f, 10.f}, 5);
+    const Entity backA = MakeSprite({0.f, 0.f}, {10.f, 10.f}, -3);
+    const Entity middle = MakeSprite({0.f, 0.f}, {10.f, 10.f}, 0);
+    const Entity backB = MakeSprite({0.f, 0.f}, {10.f, 10.f}, -3);
+    EXPECT_EQ(DrawOrder(), (std::vector<Entity>{backA, backB, middle, front}));
+}
+
+TEST_F(RenderSceneTest, RotatedBoundsUseASquareOnTheLargerSignedScale) {
+    struct Case {
+        glm::vec2 scale;
+        float rotation;
+        glm::vec2 half;
+    };
+    const Case cases[] = {
+        {{100.f, 40.f}, 0.f, {50.f, 20.f}},
+        {{100.f, 40.f}, 0.0001f, {50.f, 20.f}},
+        {{100.f, 40.f}, 0.5f, {50.f, 50.f}},
+        {{-100.f, 40.f}, 0.5f, {20.f, 20.f}},  // 40 is the larger signed value
+        {{-100.f, -40.f}, -1.f, {20.f, 20.f}},
+        {{-100.f, 40.f}, 0.f, {50.f, 20.f}},
+    };
+    for (const Case& c : cases) {
+        TransformComponent transform;
+        transform.position = {10.f, -10.f};
+        transform.scale = c.scale;
+        transform.rotation = c.rotation;
+        UpdateTransformBounds(transform);
+        EXPECT_EQ(transform.bounds.min, transform.position - c.half) << c.scale.x << " " << c.rotation;
+        EXPECT_EQ(transform.bounds.max, transform.position + c.half) << c.scale.x << " " << c.rotation;
+    }
+}
+
+TEST_F(RenderSceneTest, LightIndicesRunBackwardsOverTheEntities) {
+    EcsWorld& world = World();
+    std::vector<Entity> lights;
+    for (int i = 0; i < 13; ++i) {
+        const Entity entity = world.CreateEntity();
+        if (i == 4 || i == 9 || i == 12) {
+            world.AddComponent(entity, TransformComponent{});
+            world.AddComponent(entity, LightComponent{});
+        }
+    }
+    const auto indices = world.GetSystem<LightingSystem>()->LightIndices();
+    EXPECT_EQ(indices, (std::vector<std::pair<Entity, int>>{{4, 2}, {9, 1}, {12, 0}}));
+}
+
+TEST_F(RenderSceneTest, ScreenFadeEventsAndFacing) {
+    SendEvent(FadeEvent(NO_ENTITY, 0.f, true), {GRAPHICS_SYSTEM});
+    EXPECT_TRUE(graphics->screenFadeActive);
+    EXPECT_TRUE(graphics->screenFadeOut);
+    EXPECT_TRUE(graphics->screenFadeTransition);
+    EXPECT_FLOAT_EQ(graphics->screenFadeVelocity, 1.f);  // 0 means 1
+    EXPECT_FLOAT_EQ(graphics->screenFadeFactor, 1.f);
+
+    SendEvent(FadeEvent(NO_ENTITY, 0.5f, false), {GRAPHICS_SYSTEM});
+    EXPECT_FLOAT_EQ(graphics->screenFadeVelocity, 0.5f);
+    EXPECT_FALSE(graphics->screenFadeTransition);
+
+    graphics->screenFadeActive = false;
+    SendEvent(FadeEvent(3, 2.f, true), {GRAPHICS_SYSTEM});  // an entity's fade is not the screen's
+    EXPECT_FALSE(graphics->screenFadeActive);
+
+    SendEvent(EntMoveEvent(0, true, {-1.f, 0.f}), {PHYSICS_SYSTEM, GRAPHICS_SYSTEM});
+    EXPECT_FLOAT_EQ(graphics->facing, -1.f);
+}
+
+}  // namespace
