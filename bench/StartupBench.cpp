@@ -1,0 +1,88 @@
+// Start-up cost: the whole executable to its first frame (run under a display, for example
+// xvfb-run -a ./build/bench/StartupBench), and the component storage the start-up
+// preallocates (26 arrays of 65,535 slots).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/EcsWorld.h"
+#include "engine/core/Registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game executable: $VANTOR_EXECUTABLE, or vantor in the build folder above this one.
+std::string GameExecutable() {
+    if (const char* path = std::getenv("VANTOR_EXECUTABLE")) return path;
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantor").string();
+}
+
+// Resident set size of this process, in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Runs the game for one frame; returns false when it did not end with exit code 0.
+bool RunOneFrame(const std::string& executable, rusage& usage) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        ::execl(executable.c_str(), executable.c_str(), "--frames", "1", "--frame-time", "0.017", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::wait4(child, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run -a");
+        return;
+    }
+    const std::string executable = GameExecutable();
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        rusage usage{};
+        if (!RunOneFrame(executable, usage)) {
+            state.SkipWithError(("the game did not run: " + executable).c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_RegisterComponents(benchmark::State& state) {
+    long grownKiB = 0;
+    for (auto _ : state) {
+        const long before = ResidentKiB();
+        auto world = std::make_unique<Vantor::EcsWorld>();
+        Vantor::RegisterComponents(*world);
+        grownKiB = ResidentKiB() - before;
+        benchmark::DoNotOptimize(world.get());
+    }
+    state.counters["rss_growth_MiB"] = static_cast<double>(grownKiB) / 1024.0;
+}
+BENCHMARK(BM_RegisterComponents)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

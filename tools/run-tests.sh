@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds everything into build/ and runs every test (unit, gl and integration under a
+# virtual display), then, when fuzz targets exist, builds them with clang into build-fuzz/
+# and runs each briefly on a copy of its seed corpus. Exits non-zero if anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+JOBS=$(nproc)
+
+./tools/install-deps.sh
+
+echo "== Building (build/)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TESTS=ON -DVANTOR_BENCH=OFF
+cmake --build build
+
+echo "== Running the tests"
+export ALSOFT_DRIVERS=null
+status=0
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 300 || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "ctest failed (exit $status)" >&2
+  exit "$status"
+fi
+
+if [ ! -f fuzz/CMakeLists.txt ]; then
+  echo "== No fuzz targets"
+  exit 0
+fi
+
+echo "== Building the fuzz targets (build-fuzz/)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
+cmake --build build-fuzz
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fuzzers=()
+while IFS= read -r -d '' f; do fuzzers+=("$f"); done \
+  < <(find build-fuzz/fuzz -maxdepth 1 -type f -perm -u+x -print0 | sort -z)
+if [ ${#fuzzers[@]} -eq 0 ]; then
+  echo "fuzz/CMakeLists.txt exists but build-fuzz/fuzz/ holds no fuzz executable" >&2
+  exit 1
+fi
+
+failed=()
+for fuzzer in "${fuzzers[@]}"; do
+  name=$(basename "$fuzzer")
+  corpus="$WORK/corpus-$name"
+  artifacts="$WORK/artifacts-$name"
+  mkdir -p "$corpus" "$artifacts"
+  if [ -d "fuzz/corpus/$name" ]; then cp -R "fuzz/corpus/$name/." "$corpus/"; fi
+  echo "== Fuzzing $name for ${FUZZ_SECONDS}s"
+  # The fuzzer runs in the temporary folder so nothing it writes lands in the repository.
+  if (cd "$WORK" && "$ROOT/$fuzzer" -max_total_time="$FUZZ_SECONDS" -artifact_prefix="$artifacts/" \
+        -print_final_stats=1 "$corpus" > "$WORK/$name.log" 2>&1); then
+    grep -E '^stat::number_of_executed_units' "$WORK/$name.log" || true
+  else
+    echo "Fuzzer $name found a problem:" >&2
+    tail -n 60 "$WORK/$name.log" >&2
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "Fuzzing failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "== All tests and fuzz runs passed"
