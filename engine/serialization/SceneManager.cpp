@@ -1,13 +1,186 @@
 #include "SceneManager.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/graphics/AnimationSystem.h"
+#include "engine/graphics/SpriteComponent.h"
+#include "engine/serialization/SaveComponent.h"
+#include "engine/serialization/TransformComponent.h"
+#include "game/CameraComponent.h"
+#include "game/CameraState.h"
+#include "game/PlayerStatus.h"
+
 namespace Vantor {
+
+namespace {
+// The level left for the hub is not remembered as the previous level.
+const std::string HUB_LEVEL = "Level 16.json";
+const std::string DEFAULT_SPRITE_TEXT = "Resources/Assets/DefaultSprite.png;1;1;1;1;1";
+}  // namespace
 
 SceneManager& SceneManager::Instance() {
     static SceneManager manager;
     return manager;
 }
 
-// Placeholder until the scene manager lands.
-void SceneManager::StartUp(const std::string&) {}
+SceneManager::SceneManager() { InstallHooks(); }
+
+void SceneManager::InstallHooks() {
+    EcsWorld& world = World();
+    TransitionHooks& transition = world.Systems().transitionHooks;
+    transition.loadLevel = [](const std::string& name) { SceneManager::Instance().LoadLevel(name); };
+    transition.getFadeInOnLoad = [] { return PlayerStatus::Instance().fadeInOnLoad; };
+    transition.setFadeInOnLoad = [](bool fadeIn) { PlayerStatus::Instance().fadeInOnLoad = fadeIn; };
+    // The menu controller's ResumeGame takes this over (it also closes the dialogs and
+    // refreshes the menus); until then the run state is reset here.
+    if (!transition.resetRunState)
+        transition.resetRunState = [] {
+            World().Systems().gameIsPaused = false;
+            appState.timeScale = 1.f;
+        };
+    world.hooks.afterDestroyAll = [] { SceneManager::Instance().objectCount = 0; };
+}
+
+void SceneManager::StartUp(const std::string& firstLevel) {
+    StartLevel();
+    objectFactory.LoadArchetypes();
+    objectFactory.LoadLevelList(LEVEL_LIST_PATH);
+    LoadLevel(firstLevel);
+    levelCount = static_cast<std::int32_t>(levels.size());
+}
+
+bool SceneManager::LoadLevel(const std::string& name) {
+    if (!IsSafeFileName(name, "level name")) return false;
+    PlayerStatus& player = PlayerStatus::Instance();
+    if (player.controlledEntity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
+    if (currentLevel != HUB_LEVEL) player.previousLevel = currentLevel;
+    currentLevel = name;
+
+    ClearScene();
+    World().ResetEntityIds();
+    CameraState& camera = CameraState::Instance();
+    camera.position = {0.f, 0.f};
+    camera.depth = 0;
+    // The menu controller's InitMenus goes here: menu entities take the lowest ids.
+
+    const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
+    if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
+    StartLevel();
+    // The audio system's StartLevel runs here once more, once audio exists.
+    return loaded;
+}
+
+bool SceneManager::LevelNumber(const std::string& levelName, std::int32_t& number) {
+    constexpr std::size_t prefixLength = 6;  // "Level "
+    if (levelName.size() < prefixLength) return false;
+    const std::size_t digits = levelName.size() <= prefixLength + 1 ? levelName.size() - prefixLength : 2;
+    try {
+        number = std::stoi(levelName.substr(prefixLength, digits));
+        return true;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
+void SceneManager::StartLevel() {
+    PlayerStatus& player = PlayerStatus::Instance();
+    // A name without a level number keeps the previous number.
+    std::int32_t number = 0;
+    if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
+    // The audio system's StartLevel goes here, once audio exists.
+    if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
+    // The soul system's RegisterLevelSouls goes here, once souls exist.
+    if (player.fadeInOnLoad) {
+        // The black fade-in overlay is created here, once the player status can make it.
+        player.fadeInOnLoad = false;
+    }
+}
+
+void SceneManager::ClearScene() {
+    EcsWorld& world = World();
+    // Every audio emitter's channel is paused here, once audio exists. The logic system's
+    // scripts are released by DestroyAllEntities' first hook.
+    if (world.Systems().transitionHooks.dropTileMap) world.Systems().transitionHooks.dropTileMap();
+    world.DestroyAllEntities();
+    // Deletions queued for the old scene would hit the new entities that reuse their ids.
+    world.pendingDeletions.clear();
+}
+
+bool SceneManager::SaveLevel(const std::string& name) {
+    if (!IsSafeFileName(name, "level name")) return false;
+    const std::string path = LEVELS_FOLDER + name;
+    EcsWorld& world = World();
+    const auto& active = world.GetActiveEntities();
+    const auto saved = static_cast<std::int32_t>(std::count_if(
+        active.begin(), active.end(), [&world](Entity entity) { return world.HasComponent<SaveComponent>(entity); }));
+    // The slot count known from the last load says nothing about another file: a level saved
+    // under a new name gets its file made first.
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (objectFactory.maxEntityCount <= 0 || objectFactory.maxEntityCount < saved || !exists)
+        if (!objectFactory.CreateLevelFile(path, saved)) return false;
+    return objectFactory.WriteLevel(path);
+}
+
+void SceneManager::ReloadLevel() {
+    LoadLevel(currentLevel);
+    SystemManager& systems = World().Systems();
+    systems.gameIsRunning = false;
+    systems.gameIsPaused = false;
+    appState.timeScale = 1.f;
+}
+
+namespace {
+void NameNewObject(Entity entity, const std::string& name) {
+    HierarchyInfo& info = World().GetHierarchyInfo(entity);
+    info = HierarchyInfo{};
+    info.name = name;
+    info.selected = true;
+    info.entity = entity;
+}
+}  // namespace
+
+Entity SceneManager::CreateGameObject() {
+    EcsWorld& world = World();
+    const Entity entity = world.CreateEntity();
+    TransformComponent transform;
+    transform.scale = {100.f, 100.f};
+    world.AddComponent(entity, transform);
+    world.AddComponent(entity, SaveComponent{});
+    world.AddComponent(entity, SpriteComponent{});
+    world.GetComponent<SpriteComponent>(entity).Deserialize(DEFAULT_SPRITE_TEXT);
+    NameNewObject(entity, "Game Object " + std::to_string(objectCount++));
+    return entity;
+}
+
+Entity SceneManager::CreateCamera() {
+    EcsWorld& world = World();
+    const Entity entity = world.CreateEntity();
+    world.AddComponent(entity, CameraComponent{});
+    world.AddComponent(entity, SaveComponent{});
+    NameNewObject(entity, "Camera " + std::to_string(cameraCount++));
+    return entity;
+}
+
+Entity SceneManager::CloneEntity(Entity source, bool copyHierarchy) {
+    EcsWorld& world = World();
+    if (!world.IsAlive(source)) return NO_ENTITY;
+    const Entity clone = world.CreateEntity();
+    world.CopyComponents(source, clone);
+    if (copyHierarchy) {
+        const HierarchyInfo original = world.GetHierarchyInfo(source);
+        HierarchyInfo& info = world.GetHierarchyInfo(clone);
+        info = HierarchyInfo{};
+        info.name = original.name;
+        info.tag = original.tag;
+        info.archetypeName = original.archetypeName;
+        info.entity = clone;
+    }
+    return clone;
+}
 
 }  // namespace Vantor

@@ -1,6 +1,13 @@
 #pragma once
-// Knows the current level and turns level files into entities and back.
+// Knows the current level and how a level becomes a set of entities: clears the scene,
+// loads a level through the object factory, runs the post-load steps, saves the scene back
+// and makes the editor's default objects.
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/serialization/ObjectFactory.h"
 
 namespace Vantor {
 
@@ -11,6 +18,41 @@ public:
     // The start-up load: the post-load steps for the initial level name, the archetypes,
     // the level list, then `firstLevel` itself.
     void StartUp(const std::string& firstLevel);
+
+    // Makes the named level current and loads it. False when the name is refused (nothing
+    // changes) or the file does not load (the scene is then empty).
+    bool LoadLevel(const std::string& name);
+    // The steps every system needs after a load.
+    void StartLevel();
+    void ClearScene();
+    // Writes the current scene to "Resources/Levels/" + name.
+    bool SaveLevel(const std::string& name);
+    // Loads the current level again and leaves play mode.
+    void ReloadLevel();
+
+    // The editor's default objects.
+    Entity CreateGameObject();
+    Entity CreateCamera();
+    bool AddArchetype(Entity entity) { return objectFactory.AddArchetype(entity); }
+    // A new entity with copies of every component of `source` (and, when asked, its name,
+    // tag and archetype name; never its parent or children).
+    Entity CloneEntity(Entity source, bool copyHierarchy);
+
+    // The level number in a level name ("Level 12.json" gives 12): the leading digits of the
+    // two characters after "Level ". False when there are none.
+    static bool LevelNumber(const std::string& levelName, std::int32_t& number);
+
+    ObjectFactory objectFactory;
+    std::vector<std::string> levels;
+    std::string currentLevel = "Level 1.json";
+    std::int32_t objectCount = 0;
+    std::int32_t levelCount = 0;
+    std::int32_t cameraCount = 0;
+
+private:
+    SceneManager();
+    // Connects the frame loop's level transition and the scene clear to this manager.
+    void InstallHooks();
 };
 
 }  // namespace Vantor

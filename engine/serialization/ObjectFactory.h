@@ -1,0 +1,99 @@
+#pragma once
+// Turns level, archetype (prefab) and level-list files into entities and writes them back.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/core/Types.h"
+
+namespace Vantor {
+
+inline const std::string LEVELS_FOLDER = "Resources/Levels/";
+inline const std::string LEVEL_LIST_PATH = "Resources/Levels.json";
+inline const std::string ARCHETYPES_FOLDER = "Resources/Archetypes/";
+inline const std::string ARCHETYPE_LIST_PATH = "Resources/Archetypes/Archetypes.json";
+
+// Signature bits that files never store: TileMap, Child and Save.
+constexpr std::uint32_t STORED_SIGNATURE_MASK = 0xFC7FFFFFu;
+
+struct ArchetypeRecord {
+    std::string children;    // child archetype names, each followed by ";"
+    std::string entityText;  // the entity's text record
+    Signature signature;
+};
+
+// One key a save writes, with its value.
+struct MemberUpdate {
+    enum class Kind { Float, Int, String };
+    std::string key;
+    Kind kind = Kind::Int;
+    float floatValue = 0.f;
+    std::int32_t intValue = 0;
+    std::string stringValue;
+
+    static MemberUpdate Float(std::string key, float value);
+    static MemberUpdate Int(std::string key, std::int32_t value);
+    static MemberUpdate String(std::string key, std::string value);
+};
+
+// A name that becomes a file name must stay inside its folder: no separators, no "..", no
+// ";" (it separates the names in the list files), not empty. Prints why when refused.
+bool IsSafeFileName(const std::string& name, const char* what);
+
+class ObjectFactory {
+public:
+    // Level files. Each returns false, with a message naming the file and the key, when the
+    // file cannot be read or holds something unusable; the scene is then left as it was.
+    bool LoadLevel(const std::string& path);
+    bool LoadLevelDocument(const rapidjson::Document& document, const std::string& path);
+    // Writes a new level file with `slots` empty entity slots.
+    bool CreateLevelFile(const std::string& path, std::int32_t slots);
+    // Stores the current scene into an existing level file, in one rewrite of the file.
+    bool WriteLevel(const std::string& path);
+    // The keys a save of the current scene writes, in order. False (with a message) when an
+    // entity's record would not read back (a brace or line end in a name, tag or body).
+    bool LevelMemberUpdates(std::vector<MemberUpdate>& updates) const;
+
+    // Archetypes.
+    void LoadArchetypes();
+    bool AddArchetype(Entity entity);
+    bool SaveArchetype(const std::string& name, Entity entity);
+    bool SaveArchetypeList();
+    bool CreateArchetypeFile(const std::string& path);
+    // Builds an entity, with its children, from an archetype; NO_ENTITY when the name is
+    // unknown, its text does not read or it contains itself.
+    Entity InstantiateArchetype(const std::string& name, bool addToHierarchy, bool addSave);
+
+    // The level list ("Files"): appends to the scene manager's levels / writes them back.
+    bool LoadLevelList(const std::string& path);
+    bool SaveLevelList();
+
+    // Member writers: set one key of a JSON file and rewrite it. Each returns true on
+    // FAILURE (the file is then untouched). A key the file lacks is added at the end.
+    bool SetFloatMember(const std::string& path, const std::string& key, float value);
+    bool SetIntMember(const std::string& path, const std::string& key, std::int32_t value);
+    bool SetStringMember(const std::string& path, const std::string& key, const std::string& value);
+    // Applies several keys in one read-modify-write; the file comes out byte for byte as
+    // applying them one at a time would leave it. Returns true on success.
+    bool ApplyMemberUpdates(const std::string& path, const std::vector<MemberUpdate>& updates);
+
+    std::int32_t maxEntityCount = 0;
+    Entity firstEntity = 0;
+    std::map<std::string, ArchetypeRecord> archetypes;
+    // The "Tileset" text of the last level load, written back by saves until the tile set
+    // editor supplies its own text through tileSetText.
+    std::string loadedTileSet;
+    std::function<std::string()> tileSetText;
+
+private:
+    Entity Instantiate(const std::string& name, bool addToHierarchy, bool addSave);
+    bool ContainsItself(const std::string& name, std::vector<std::string>& path) const;
+    bool CollectArchetypeFiles(Entity entity, const std::string& name, std::vector<std::string>& ancestorNames,
+                               std::vector<Entity>& ancestors, std::map<std::string, ArchetypeRecord>& files) const;
+};
+
+}  // namespace Vantor
