@@ -157,11 +157,9 @@ void Window::Apply(WindowAction action) {
         // The window itself goes at shutdown, after the current frame.
         appState.running = false;
         break;
-    case WindowAction::Resized: {
-        const glm::ivec2 size = DrawableSize();
-        glViewport(0, 0, size.x, size.y);
+    case WindowAction::Resized:
+        FitViewport();
         break;
-    }
     case WindowAction::ToggleFullScreen:
         ToggleFullScreen();
         break;
@@ -180,6 +178,7 @@ void Window::SetBorderlessFullScreen() {
     SDL_SetWindowPosition(window, 0, 0);
     SDL_SetWindowSize(window, desktop.w, desktop.h);
     fullScreen = true;
+    FitViewport();
 }
 
 void Window::SetWindowed() {
@@ -187,6 +186,7 @@ void Window::SetWindowed() {
     SDL_SetWindowSize(window, WINDOWED_WIDTH, WINDOWED_HEIGHT);
     SDL_SetWindowPosition(window, 0, 0);
     fullScreen = false;
+    FitViewport();
 }
 
 void Window::ToggleFullScreen() {
@@ -204,6 +204,11 @@ void Window::SetCursorGrabbed(bool grabbed) { SDL_SetWindowGrab(window, grabbed 
 bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+void Window::FitViewport() {
+    const glm::ivec2 size = DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+}
 
 glm::ivec2 Window::DrawableSize() const {
     glm::ivec2 size{0, 0};

@@ -63,6 +63,8 @@ public:
 
 private:
     Window() = default;
+    // The GL viewport covers the whole drawable area; the size event may come a frame later.
+    void FitViewport();
 
     SDL_Window* window = nullptr;
     void* context = nullptr;

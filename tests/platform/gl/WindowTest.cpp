@@ -64,6 +64,9 @@ TEST_F(WindowTest, F11AlternatesBetweenWindowedAndBorderlessFullScreen) {
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_EQ(Size(), glm::ivec2(1024, 720));
     EXPECT_FALSE(SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_BORDERLESS);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(glm::ivec2(viewport[2], viewport[3]), glm::ivec2(1024, 720));
 
     window->Apply(WindowAction::ToggleFullScreen);
     EXPECT_TRUE(window->IsFullScreen());
