@@ -150,7 +150,7 @@ LaunchParse ParseLaunchOptions(int argc, char** argv) {
 
 std::string UsageText(const std::string& program) {
     return "Usage: " + program + " [options]\n"
-           "  --editor              start with the editor on (F5 switches it)\n"
+           "  --editor              start with the editor on\n"
            "  --level NAME          start in Resources/Levels/NAME instead of \"Level 1.json\"\n"
            "  --frames N            run N frames (0 to N-1), then shut down\n"
            "  --frame-time S        every frame lasts exactly S seconds (0.000001 to 60)\n"
