@@ -1,0 +1,128 @@
+#pragma once
+// A hidden 1280 x 720 window with its OpenGL context, a registered world whose rendering
+// systems were initialised with that context, and helpers to place sprites and read back
+// the off-screen picture. The camera sits at the origin with zoom 1, so the view spans
+// x -1000..1000 and y -562.5..562.5 world units.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/TextureManager.h"
+#include "engine/serialization/TransformComponent.h"
+#include "game/CameraState.h"
+#include "platform/Window.h"
+#include "tests/support/TestWorld.h"
+
+namespace Vantor::Testing {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+constexpr const char* WHITE_IMAGE = "Resources/Assets/DefaultSprite.png";
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool Near(Rgb other, int tolerance = 6) const {
+        return std::abs(r - other.r) <= tolerance && std::abs(g - other.g) <= tolerance && std::abs(b - other.b) <= tolerance;
+    }
+    int Brightness() const { return r + g + b; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+inline Rgb ToRgb(glm::vec3 colour) {
+    return {static_cast<int>(std::lround(colour.r * 255)), static_cast<int>(std::lround(colour.g * 255)),
+            static_cast<int>(std::lround(colour.b * 255))};
+}
+
+// The off-screen picture of the last frame, addressed in world coordinates.
+class Picture {
+public:
+    explicit Picture(std::uint32_t texture) : pixels(static_cast<size_t>(WIDTH) * HEIGHT * 3) {
+        // llvmpipe may still be drawing into the texture; reading it does not wait for that.
+        glFinish();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    static glm::ivec2 ToPixel(glm::vec2 world) {
+        const CameraState& camera = CameraState::Instance();
+        const glm::vec2 local = world - camera.position;
+        return {static_cast<int>(std::floor((local.x / (2 * appState.viewHalfWidth) + 0.5f) * WIDTH)),
+                static_cast<int>(std::floor((local.y / (2 * appState.viewHalfHeight) + 0.5f) * HEIGHT))};
+    }
+
+    Rgb AtPixel(glm::ivec2 pixel) const {
+        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= WIDTH || pixel.y >= HEIGHT) return {-1, -1, -1};
+        const size_t index = (static_cast<size_t>(pixel.y) * WIDTH + static_cast<size_t>(pixel.x)) * 3;
+        return {pixels[index], pixels[index + 1], pixels[index + 2]};
+    }
+    Rgb At(glm::vec2 world) const { return AtPixel(ToPixel(world)); }
+
+private:
+    std::vector<unsigned char> pixels;
+};
+
+class GlScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::unique_ptr<Window> window = [] {
+            AppConfig config;
+            config.title = "render tests";
+            config.width = WIDTH;
+            config.height = HEIGHT;
+            return Window::Create(config);
+        }();
+        ASSERT_NE(window, nullptr) << "no OpenGL window: run under xvfb-run";
+        glViewport(0, 0, WIDTH, HEIGHT);
+        SetUpTestWorld();
+        appState.aspectRatio = static_cast<float>(HEIGHT) / WIDTH;
+        UpdateProjection(appState, 1.f);
+        CameraState::Instance() = CameraState{};
+        frameDelta = FIXED_DT;
+        graphics = World().GetSystem<GraphicsSystem>();
+        ASSERT_TRUE(graphics->IsReady());
+        // Tests in one process share the systems; start each without a screen fade.
+        graphics->screenFadeActive = false;
+        graphics->facing = 1.f;
+    }
+
+    Entity MakeSprite(glm::vec2 position, glm::vec2 scale, int z, glm::vec4 colour,
+                      const std::string& image = WHITE_IMAGE) {
+        EcsWorld& world = World();
+        const Entity entity = world.CreateEntity();
+        TransformComponent transform;
+        transform.position = position;
+        transform.scale = scale;
+        transform.z = z;
+        world.AddComponent(entity, transform);
+        SpriteComponent sprite;
+        sprite.texturePath = image;
+        sprite.texture = TextureManager::Instance().GetTexture(image);
+        sprite.colour = colour;
+        world.AddComponent(entity, sprite);
+        return entity;
+    }
+
+    // Draws `frames` frames (the first one also writes the matrices the next one uses).
+    Picture Render(int frames = 2) {
+        for (int i = 0; i < frames; ++i) graphics->Update();
+        return Picture(graphics->GetFrameTexture());
+    }
+
+    std::shared_ptr<GraphicsSystem> graphics;
+};
+
+}  // namespace Vantor::Testing

@@ -1,0 +1,122 @@
+// Pixel tests of the object and foreground passes: depth order, UI, mirroring, textures.
+#include <stb/stb_image_write.h>
+
+#include "GlScene.h"
+#include "engine/graphics/TextureManager.h"
+#include "game/PlayerControllerComponent.h"
+#include "game/UIComponent.h"
+
+using namespace Vantor;
+using namespace Vantor::Testing;
+
+namespace {
+
+const glm::vec4 RED{1.f, 0.f, 0.f, 1.f};
+const glm::vec4 GREEN{0.f, 1.f, 0.f, 1.f};
+const glm::vec4 BLUE{0.f, 0.f, 1.f, 1.f};
+const Rgb BLACK{0, 0, 0};
+
+// A PNG in the test's temporary folder, given row by row from the top.
+std::string WriteImage(const std::string& name, int width, int height, const std::vector<unsigned char>& rgba) {
+    const std::string path = ::testing::TempDir() + name;
+    EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
+    return path;
+}
+
+class SpritePassTest : public GlScene {};
+
+TEST_F(SpritePassTest, HigherZCoversLowerAndEqualZGoesByEntity) {
+    // Left pair: the first entity has the higher z. Right pair: equal z.
+    MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 5, RED);
+    MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 0, BLUE);
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 2, RED);
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 2, BLUE);
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-300.f, 0.f}).Near(ToRgb(RED))) << picture.At({-300.f, 0.f});
+    EXPECT_TRUE(picture.At({300.f, 0.f}).Near(ToRgb(BLUE))) << picture.At({300.f, 0.f});
+    EXPECT_TRUE(picture.At({0.f, 0.f}).Near(BLACK));
+}
+
+TEST_F(SpritePassTest, SpritesAreDrawnAtTheirTransformAndScale) {
+    MakeSprite({200.f, -100.f}, {400.f, 100.f}, 0, GREEN);
+    const Picture picture = Render();
+    for (glm::vec2 inside : {glm::vec2{10.f, -140.f}, glm::vec2{390.f, -60.f}})
+        EXPECT_TRUE(picture.At(inside).Near(ToRgb(GREEN))) << inside.x << ", " << inside.y;
+    for (glm::vec2 outside : {glm::vec2{-10.f, -100.f}, glm::vec2{410.f, -100.f}, glm::vec2{200.f, -160.f}})
+        EXPECT_TRUE(picture.At(outside).Near(BLACK)) << outside.x << ", " << outside.y;
+}
+
+TEST_F(SpritePassTest, UIDrawsOverTheWorldAndInactiveUINotAtAll) {
+    EcsWorld& world = World();
+    const Entity shown = MakeSprite({-300.f, 0.f}, {200.f, 200.f}, -100, RED);
+    UIComponent active;
+    active.uiActive = true;
+    world.AddComponent(shown, active);
+    MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 100, GREEN);
+
+    const Entity hidden = MakeSprite({300.f, 0.f}, {200.f, 200.f}, 100, BLUE);
+    world.AddComponent(hidden, UIComponent{});  // uiActive defaults to false
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 0, GREEN);
+    const Entity hiddenAlone = MakeSprite({0.f, 300.f}, {100.f, 100.f}, 0, BLUE);
+    world.AddComponent(hiddenAlone, UIComponent{});
+
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-300.f, 0.f}).Near(ToRgb(RED))) << picture.At({-300.f, 0.f});
+    EXPECT_TRUE(picture.At({300.f, 0.f}).Near(ToRgb(GREEN))) << picture.At({300.f, 0.f});
+    EXPECT_TRUE(picture.At({0.f, 300.f}).Near(BLACK)) << picture.At({0.f, 300.f});
+}
+
+TEST_F(SpritePassTest, InactiveSpritesAreNotDrawn) {
+    const Entity entity = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, RED);
+    World().GetComponent<SpriteComponent>(entity).active = false;
+    EXPECT_TRUE(Render().At({0.f, 0.f}).Near(BLACK));
+}
+
+TEST_F(SpritePassTest, FacingMirrorsOnlyPlayerSprites) {
+    // Left half red, right half blue.
+    const std::string image = WriteImage("halves.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    const Entity player = MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
+    World().AddComponent(player, PlayerControllerComponent{});
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
+
+    graphics->facing = 1.f;
+    Picture picture = Render();
+    EXPECT_TRUE(picture.At({-350.f, 0.f}).Near(ToRgb(RED))) << picture.At({-350.f, 0.f});
+
+    graphics->facing = -1.f;
+    picture = Render(1);
+    EXPECT_TRUE(picture.At({-350.f, 0.f}).Near(ToRgb(BLUE))) << picture.At({-350.f, 0.f});
+    EXPECT_TRUE(picture.At({-250.f, 0.f}).Near(ToRgb(RED))) << picture.At({-250.f, 0.f});
+    EXPECT_TRUE(picture.At({250.f, 0.f}).Near(ToRgb(RED))) << picture.At({250.f, 0.f});
+    EXPECT_TRUE(picture.At({350.f, 0.f}).Near(ToRgb(BLUE))) << picture.At({350.f, 0.f});
+}
+
+TEST_F(SpritePassTest, TexturesAreCreatedAtTheFirstDrawWhenReadWithoutAContext) {
+    const std::string image = WriteImage("green.png", 1, 1, {0, 255, 0, 255});
+    const Entity entity = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
+    World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as a headless load leaves it
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({0.f, 0.f}).Near(ToRgb(GREEN))) << picture.At({0.f, 0.f});
+    EXPECT_NE(World().GetComponent<SpriteComponent>(entity).texture.id, 0u);
+    EXPECT_EQ(TextureManager::Instance().GetTexture(image).id, World().GetComponent<SpriteComponent>(entity).texture.id);
+}
+
+TEST_F(SpritePassTest, MissingImagesShowThePlaceholder) {
+    MakeSprite({0.f, 0.f}, {400.f, 400.f}, 0, glm::vec4(1.f), "Resources/Assets/NotThere.png");
+    const Picture picture = Render();
+    // The 2 x 2 checker: magenta in the bottom-left quarter, black beside it.
+    EXPECT_TRUE(picture.At({-100.f, -100.f}).Near({255, 0, 255})) << picture.At({-100.f, -100.f});
+    EXPECT_TRUE(picture.At({100.f, -100.f}).Near(BLACK)) << picture.At({100.f, -100.f});
+}
+
+TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
+    // Four one-pixel frames: red, green, blue, white.
+    const std::string image = WriteImage("frames.png", 4, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const Entity entity = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
+    auto& sprite = World().GetComponent<SpriteComponent>(entity);
+    sprite.uvScale = {0.25f, 1.f};
+    sprite.uvOffset = {0.5f, 0.f};
+    EXPECT_TRUE(Render().At({0.f, 0.f}).Near(ToRgb(BLUE), 12));
+}
+
+}  // namespace
