@@ -129,6 +129,12 @@ TEST_F(ExecutableTest, BadOptionsGiveTheUsageAndExitCodeTwo) {
     }
 }
 
+TEST_F(ExecutableTest, HelpListsTheOptionsAndStartsNothing) {
+    const Outcome run = Run({"--help"}, {"DISPLAY"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("--frame-time"), std::string::npos) << run.out;
+}
+
 TEST_F(ExecutableTest, MalformedInputScriptNamesFileAndLineAndExitsTwo) {
     const fs::path script = WriteScript("0 down A\n\n2 jump\n");
     const Outcome run = Run({"--frames", "5", "--input", script.string()});

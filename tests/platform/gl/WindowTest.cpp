@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "engine/core/AppState.h"
+#include "engine/core/Application.h"
 #include "platform/Window.h"
 
 using namespace Vantor;
@@ -121,4 +122,15 @@ TEST_F(WindowTest, ScriptedRunsIgnoreTheWindowSystemsFocus) {
     window->PumpEvents(Window::InputSource::Script);
     EXPECT_TRUE(appState.windowFocused);
     EXPECT_EQ(appState.timeScale, 1.f);
+}
+
+TEST_F(WindowTest, ToggleVsyncFlipsTheFlagAndTheSwapInterval) {
+    const bool driverSwitches = window->SetSwapInterval(1);
+    appState.vsyncEnabled = true;
+    ToggleVsync();
+    EXPECT_FALSE(appState.vsyncEnabled);
+    if (driverSwitches) EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+    ToggleVsync();
+    EXPECT_TRUE(appState.vsyncEnabled);
+    if (driverSwitches) EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
 }
