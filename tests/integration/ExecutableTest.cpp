@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include <rapidjson/document.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,32 @@ TEST_F(ExecutableTest, CloseInTheScriptEndsTheRunBeforeTheLastFrame) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The frame in which the window closes still completes.
     EXPECT_NE(run.out.find("Ran 5 frames"), std::string::npos) << run.out;
+}
+
+TEST_F(ExecutableTest, DumpsFollowTheScriptAndLandWhereTheGameWasStarted) {
+    RequireDisplay();
+    const fs::path script = WriteScript("2 focus off\n4 focus on\n");
+    // Relative paths: the game moves to the folder holding Resources/, the dumps must not.
+    const Outcome run = Run({"--editor", "--frames", "6", "--frame-time", "0.017", "--input", script.string(), "--dump",
+                             "3:during.json", "--dump", "5:after.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::pair<const char*, float> dumps[] = {{"during.json", 0.f}, {"after.json", 1.f}};
+    for (const auto& [name, timeScale] : dumps) {
+        rapidjson::Document dump;
+        dump.Parse(ReadAll(folder / name).c_str());
+        ASSERT_TRUE(dump.IsObject()) << name;
+        ASSERT_TRUE(dump.HasMember("timeScale") && dump["timeScale"].IsNumber()) << name;
+        EXPECT_EQ(dump["timeScale"].GetFloat(), timeScale) << name;
+        ASSERT_TRUE(dump.HasMember("editorEnabled")) << name;
+        EXPECT_TRUE(dump["editorEnabled"].IsTrue()) << name;
+    }
+}
+
+TEST_F(ExecutableTest, AnUnwritableOutputIsAFailureNotASuccess) {
+    RequireDisplay();
+    const Outcome run = Run({"--frames", "2", "--frame-time", "0.017", "--screenshot", "1:/nonexistent/shot.png"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("/nonexistent/shot.png"), std::string::npos) << run.err;
 }
 
 TEST_F(ExecutableTest, BadOptionsGiveTheUsageAndExitCodeTwo) {
