@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace Vantor {
@@ -12,10 +13,13 @@ namespace {
 constexpr double MIN_FRAME_TIME = 0.000001;
 constexpr double MAX_FRAME_TIME = 60.0;
 
+// Frame numbers travel as 32-bit ints further on (the dump's "frame").
+constexpr std::int64_t MAX_COUNT = std::numeric_limits<std::int32_t>::max();
+
 std::optional<std::int64_t> ParseCount(const std::string& text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > MAX_COUNT) return std::nullopt;
     return value;
 }
 
@@ -94,7 +98,7 @@ private:
         const auto value = Value("--frames");
         if (!value) return;
         options.frames = ParseCount(*value);
-        if (!options.frames) error = "--frames takes a whole number, 0 or more: \"" + *value + "\"";
+        if (!options.frames) error = "--frames takes a whole number from 0 to 2147483647: \"" + *value + "\"";
     }
 
     void FrameTime() {
@@ -114,7 +118,7 @@ private:
         const std::size_t colon = value->find(':');
         const auto frame = colon == std::string::npos ? std::nullopt : ParseCount(value->substr(0, colon));
         if (!frame || colon + 1 >= value->size()) {
-            error = name + " takes FRAME:PATH, FRAME a whole number from 0: \"" + *value + "\"";
+            error = name + " takes FRAME:PATH, FRAME a whole number from 0 to 2147483647: \"" + *value + "\"";
             return;
         }
         tasks.push_back({*frame, value->substr(colon + 1)});

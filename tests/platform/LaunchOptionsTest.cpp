@@ -56,6 +56,8 @@ TEST(LaunchOptions, MalformedCommandLinesAreRefused) {
         {{"--frames", "-1"}, "--frames"},
         {{"--frames", "10x"}, "--frames"},
         {{"--frames", "99999999999999999999999"}, "--frames"},
+        {{"--frames", "2147483648"}, "--frames"},
+        {{"--dump", "2147483648:a.json"}, "FRAME:PATH"},
         {{"--frames", "5", "--frames", "6"}, "more than once"},
         {{"--frame-time", "0"}, "--frame-time"},
         {{"--frame-time", "-0.01"}, "--frame-time"},
