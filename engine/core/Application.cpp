@@ -53,6 +53,7 @@ private:
         FIXED_DT = 1.0f / 60.0f;
         window = Window::Create(appState.config);
         if (!window) return false;
+        // Hiding the cursor needs the window system, which the window brings up.
         window->SetCursorShown(false);
         window->Show();
         appState.aspectRatio = static_cast<float>(appState.config.height) / static_cast<float>(appState.config.width);
