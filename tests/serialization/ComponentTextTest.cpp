@@ -73,7 +73,7 @@ TEST(ComponentText, ReadsAndWritesBackTheExamples) {
          [](BaseComponent& c) { EXPECT_FLOAT_EQ(static_cast<TransformComponent&>(c).rotation, 0.25f); }},
         {"transform, partial body", Make<TransformComponent>, "5;6", "5;6;1;1;0;0"},
         {"transform, seven digits", Make<TransformComponent>, "1234567;0.1;1;1;0;0", "1.23457e+06;0.1;1;1;0;0",
-         [](BaseComponent& c) { EXPECT_EQ(static_cast<TransformComponent&>(c).position.x, 1234570.f); }},
+         [](BaseComponent& c) { EXPECT_EQ(static_cast<TransformComponent&>(c).position.x, 1234567.f); }},
         {"player controller", Make<PlayerControllerComponent>, "0;0.25;800;20;9000;", "0;0.25;800;20;9000;",
          [](BaseComponent& c) {
              auto& p = static_cast<PlayerControllerComponent&>(c);

@@ -270,8 +270,8 @@ TEST_F(LevelFileTest, SaveAndLoadGiveBackTheSameRecords) {
 
 TEST_F(LevelFileTest, SlotsBeyondTheCountKeepTheirOldValues) {
     ASSERT_TRUE(scene.LoadLevel("Five.json"));
-    Delete(0);
     Delete(1);
+    Delete(2);
     ASSERT_TRUE(scene.SaveLevel("Five.json"));  // six slots, three entities: no new file
     const rapidjson::Document saved = ParseFile(FIVE);
     EXPECT_EQ(saved["EntityCount"].GetInt(), 3);
