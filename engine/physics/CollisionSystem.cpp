@@ -12,10 +12,13 @@ void CollisionSystem::Init() {
     World().SetSystemSignature<CollisionSystem>(MakeSignature<RigidbodyComponent, TransformComponent, ColliderComponent>());
 }
 
+// The frame loop never steps this system: mixed shapes take part in no detection or response.
+// It holds its entities so the shapes stay known to other parts.
 void CollisionSystem::Update() {}
 
 void CollisionSystem::Shutdown() {}
 
+// It reacts to no event.
 void CollisionSystem::Receive(Event&) {}
 
 }  // namespace Vantor
