@@ -112,7 +112,25 @@ void BroadPhase::FindPairs(const std::vector<Box>& boxes, std::vector<std::uint3
             }
         }
     }
-    std::sort(pairs.begin(), pairs.end());
+    SortPairs(pairs);
+}
+
+// Buckets by the first index, then orders each (short) bucket: linear in the pair count.
+void BroadPhase::SortPairs(std::vector<std::uint32_t>& pairs) {
+    std::uint32_t rows = 0;
+    for (std::uint32_t key : pairs) rows = std::max(rows, (key >> 16) + 1);
+    rowStart.assign(rows + 1, 0);
+    for (std::uint32_t key : pairs) ++rowStart[(key >> 16) + 1];
+    for (std::uint32_t row = 0; row < rows; ++row) rowStart[row + 1] += rowStart[row];
+    sortedPairs.resize(pairs.size());
+    for (std::uint32_t key : pairs) sortedPairs[rowStart[key >> 16]++] = key;
+    // rowStart[row] now marks the end of the row's bucket.
+    std::uint32_t begin = 0;
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        std::sort(sortedPairs.begin() + begin, sortedPairs.begin() + rowStart[row]);
+        begin = rowStart[row];
+    }
+    pairs.swap(sortedPairs);
 }
 
 }  // namespace Vantor

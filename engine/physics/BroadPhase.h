@@ -35,6 +35,7 @@ private:
     };
 
     void OrderLikeLastCall(const std::vector<Box>& boxes);
+    void SortPairs(std::vector<std::uint32_t>& pairs);
 
     std::vector<Entity> lastOrder;        // entities in the order of the previous sort
     std::vector<std::uint32_t> positionOf;  // entity -> position in `boxes`, NO_POSITION when absent
@@ -42,6 +43,8 @@ private:
     std::vector<std::uint32_t> irregular;   // positions of boxes that must be compared with all
     std::vector<std::uint32_t> irregularRank;
     std::vector<Sorted> sweep;
+    std::vector<std::uint32_t> rowStart;
+    std::vector<std::uint32_t> sortedPairs;
     int lastAxis = -1;
 };
 
