@@ -1,5 +1,8 @@
 // The collision step (broad phase against the all-pairs reference) and the physics step, on
 // a floor with half the boxes resting on it and half falling onto them.
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +20,20 @@
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
+
+// Every heap allocation of the process is counted, so the benchmarks can report how many a
+// step makes.
+namespace {
+std::atomic<std::uint64_t> allocationCount{0};
+}
+
+void* operator new(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -79,6 +96,7 @@ void BM_CollisionStep(benchmark::State& state, PairSearch search) {
     auto collision = World().GetSystem<BoxCollisionSystem>();
     collision->pairSearch = search;
     int steps = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (++steps % STEPS_PER_SCENE == 0) {
@@ -87,9 +105,12 @@ void BM_CollisionStep(benchmark::State& state, PairSearch search) {
         }
         physics->Update();
         state.ResumeTiming();
+        const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
         collision->Update();
+        allocations += allocationCount.load(std::memory_order_relaxed) - before;
     }
     state.counters["contacts"] = static_cast<double>(CollisionManager::Instance().contactPairs.size());
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * boxes);
 }
 
@@ -97,7 +118,13 @@ void BM_PhysicsStep(benchmark::State& state) {
     const int boxes = static_cast<int>(state.range(0));
     BuildScene(boxes);
     auto physics = World().GetSystem<PhysicsSystem>();
-    for (auto _ : state) physics->Update();
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        physics->Update();
+        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs/step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * boxes);
 }
 

@@ -97,8 +97,10 @@ std::vector<Entity> ParentChildSystem::CollectDescendants(Entity entity) const {
     std::vector<Entity> found;
     if (entity >= MAX_ENTITIES) return found;
     EcsWorld& world = World();
-    // Hierarchy records read from a file may form a cycle; nobody is collected twice.
-    std::vector<bool> seen(MAX_ENTITIES, false);
+    // Hierarchy records read from a file may form a cycle; nobody is collected twice. The
+    // marks are cleared again on the way out, so the table is allocated once.
+    std::vector<bool>& seen = collected;
+    if (seen.empty()) seen.assign(MAX_ENTITIES, false);
     seen[entity] = true;
     auto appendChildrenOf = [&](Entity parent) {
         for (Entity child : world.GetHierarchyInfo(parent).children) {
@@ -128,6 +130,8 @@ std::vector<Entity> ParentChildSystem::CollectDescendants(Entity entity) const {
         appendChildrenOf(child);
         stack.push_back({begin, found.size()});
     }
+    seen[entity] = false;
+    for (Entity descendant : found) seen[descendant] = false;
     return found;
 }
 

@@ -41,6 +41,8 @@ private:
     // the controlled character keeps its own scale and the sprite facing follows the parent.
     void Refresh(Entity child, ChildComponent& link, TransformComponent& transform, bool characterKeepsScale);
     void MarkDescendantsDirty(Entity entity);
+
+    mutable std::vector<bool> collected;  // scratch marks of CollectDescendants
 };
 
 }  // namespace Vantor
