@@ -61,7 +61,8 @@ bool ReadJsonFile(const std::string& path, rapidjson::Document& document, std::s
         error = "cannot be opened for reading (" + std::string(std::strerror(errno)) + ")";
         return false;
     }
-    auto buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
+    // One buffer serves every read: files are read one at a time, on the main thread.
+    static const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
     rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
     document.ParseStream<JSON_PARSE_FLAGS>(stream);
     if (document.HasParseError()) {
