@@ -9,8 +9,8 @@
 using namespace Vantor;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Fuzzing::RegisterWorld();
     Fuzzing::SilenceDiagnostics();
+    Fuzzing::RegisterWorld();
     return 0;
 }
 

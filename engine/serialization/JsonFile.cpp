@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,8 @@
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -27,6 +30,30 @@ std::string ParseErrorText(const rapidjson::Document& document) {
     return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (error " +
            std::to_string(static_cast<int>(document.GetParseError())) + " at offset " +
            std::to_string(document.GetErrorOffset()) + ")";
+}
+
+// Sees every number of a document as its text, before anything converts it.
+struct NumberCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberCheck> {
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view number(text, length);
+        const std::size_t mark = number.find_first_of("eE");
+        std::string_view exponent = mark == std::string_view::npos ? std::string_view() : number.substr(mark + 1);
+        if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+        const bool exponentFits =
+            exponent.size() <= 3 && (exponent.empty() || std::stoi(std::string(exponent)) <= MAX_NUMBER_EXPONENT);
+        if (length <= MAX_NUMBER_LENGTH && exponentFits) return true;
+        refused = std::string(number.substr(0, 24)) + (length > 24 ? "..." : "");
+        return false;
+    }
+    std::string refused;
+};
+
+constexpr unsigned NUMBER_CHECK_FLAGS = rapidjson::kParseNumbersAsStringsFlag;
+
+std::string RefusedNumberText(const NumberCheck& check, std::size_t offset) {
+    return "holds the number " + check.refused + " at offset " + std::to_string(offset) + ", longer than " +
+           std::to_string(MAX_NUMBER_LENGTH) + " characters or with an exponent beyond " +
+           std::to_string(MAX_NUMBER_EXPONENT) + ", which is not read";
 }
 
 struct FileCloser {
@@ -55,24 +82,43 @@ void SyncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-bool ReadJsonFile(const std::string& path, rapidjson::Document& document, std::string& error) {
+JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, std::string& error) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
     if (!file) {
         error = "cannot be opened for reading (" + std::string(std::strerror(errno)) + ")";
-        return false;
+        return JsonRead::CannotOpen;
     }
     // One buffer serves every read: files are read one at a time, on the main thread.
     static const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
+    {
+        rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
+        NumberCheck check;
+        rapidjson::Reader reader;
+        const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(stream, check);
+        if (checked.Code() == rapidjson::kParseErrorTermination) {
+            error = RefusedNumberText(check, checked.Offset());
+            return JsonRead::NotJson;
+        }
+    }
+    std::rewind(file.get());
     rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
     document.ParseStream<JSON_PARSE_FLAGS>(stream);
     if (document.HasParseError()) {
         error = "is not valid JSON: " + ParseErrorText(document);
-        return false;
+        return JsonRead::NotJson;
     }
-    return true;
+    return JsonRead::Ok;
 }
 
 bool ParseJsonText(const std::string& text, rapidjson::Document& document, std::string& error) {
+    NumberCheck check;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream memory(text.data(), text.size());
+    const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(memory, check);
+    if (checked.Code() == rapidjson::kParseErrorTermination) {
+        error = RefusedNumberText(check, checked.Offset());
+        return false;
+    }
     document.Parse<JSON_PARSE_FLAGS>(text.data(), text.size());
     if (document.HasParseError()) {
         error = "is not valid JSON: " + ParseErrorText(document);

@@ -11,10 +11,20 @@ namespace Vantor {
 // second write gives the same bytes.
 constexpr unsigned JSON_PARSE_FLAGS = rapidjson::kParseFullPrecisionFlag;
 
+enum class JsonRead { Ok, CannotOpen, NotJson };
+
 // Parses the file at `path` (read through a 1 MiB - 1 byte buffer). On failure `error` says
-// why: the file cannot be opened, or the parse error and its offset.
-bool ReadJsonFile(const std::string& path, rapidjson::Document& document, std::string& error);
+// why: the file cannot be opened, the parse error and its offset, or a number that is
+// refused (below). On a parse error the document holds its code and offset.
+JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, std::string& error);
 bool ParseJsonText(const std::string& text, rapidjson::Document& document, std::string& error);
+
+// The exact number conversion of the packaged RapidJSON (1.1.0) reads past its tables of
+// powers of ten for numbers with very many digits or far-out exponents
+// (0.000...0001e-300). Numbers longer than this, or with an exponent beyond the limit, are
+// refused before the document is parsed. Every number this engine writes is far shorter.
+constexpr std::size_t MAX_NUMBER_LENGTH = 40;
+constexpr int MAX_NUMBER_EXPONENT = 280;
 
 // The document in the pretty form (four-space indentation, no final line end). False when a
 // value cannot be written (a number that is not finite).

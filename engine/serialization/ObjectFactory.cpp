@@ -366,7 +366,7 @@ Entity CreateInstance(StagedInstance& staged, bool addToHierarchy, bool addSave)
 bool ObjectFactory::LoadLevel(const std::string& path) {
     rapidjson::Document document;
     std::string error;
-    if (!ReadJsonFile(path, document, error)) {
+    if (ReadJsonFile(path, document, error) != JsonRead::Ok) {
         std::cerr << "Level \"" << path << "\" " << error << "; the level is not loaded\n";
         return false;
     }
@@ -471,12 +471,13 @@ bool ObjectFactory::WriteLevel(const std::string& path) {
 bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vector<MemberUpdate>& updates) {
     rapidjson::Document document;
     std::string error;
-    if (!ReadJsonFile(path, document, error)) {
-        if (document.HasParseError())
+    const JsonRead read = ReadJsonFile(path, document, error);
+    if (read != JsonRead::Ok) {
+        if (read == JsonRead::CannotOpen)
+            std::cerr << "Could not open file for reading!\n";
+        else if (document.HasParseError())
             std::cout << "Error  : " << static_cast<int>(document.GetParseError()) << '\n'
                       << "Offset : " << document.GetErrorOffset() << '\n';
-        else
-            std::cerr << "Could not open file for reading!\n";
         std::cerr << "\"" << path << "\" " << error << "; it is not changed\n";
         return false;
     }
@@ -505,7 +506,7 @@ bool ObjectFactory::SetStringMember(const std::string& path, const std::string& 
 void ObjectFactory::LoadArchetypes() {
     rapidjson::Document list;
     std::string error;
-    if (!ReadJsonFile(ARCHETYPE_LIST_PATH, list, error)) {
+    if (ReadJsonFile(ARCHETYPE_LIST_PATH, list, error) != JsonRead::Ok) {
         std::cerr << "Archetype list \"" << ARCHETYPE_LIST_PATH << "\" " << error << "; no prefabs are loaded\n";
         return;
     }
@@ -520,7 +521,7 @@ void ObjectFactory::LoadArchetypes() {
         if (name.empty() || !IsSafeFileName(name, "prefab name")) continue;
         const std::string path = ArchetypePath(name);
         rapidjson::Document file;
-        if (!ReadJsonFile(path, file, error)) {
+        if (ReadJsonFile(path, file, error) != JsonRead::Ok) {
             std::cerr << "Prefab \"" << path << "\" " << error << "; it is not loaded\n";
             continue;
         }
@@ -675,7 +676,7 @@ Entity ObjectFactory::Instantiate(const std::string& name, bool addToHierarchy, 
 bool ObjectFactory::LoadLevelList(const std::string& path) {
     rapidjson::Document document;
     std::string error;
-    if (!ReadJsonFile(path, document, error)) {
+    if (ReadJsonFile(path, document, error) != JsonRead::Ok) {
         std::cerr << "Level list \"" << path << "\" " << error << "; no levels are listed\n";
         return false;
     }

@@ -76,6 +76,7 @@ TEST_F(LevelFileTest, MemberWriterLeavesUnusableFilesAlone) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{ \"EntityCount\": 3, ", "Error  : "},  // torn JSON
         {"[1, 2]", "does not hold a JSON object"},
+        {"{\"EntityCount\": 1e-999}", "holds the number"},
     };
     for (const auto& [text, message] : cases) {
         WriteFile("Resources/Levels/Bad.json", text);
@@ -188,6 +189,9 @@ TEST_F(LevelFileTest, UnreadableFilesStopTheLoad) {
         {"this is not JSON", "is not valid JSON"},
         {"[1, 2, 3]", "does not hold a JSON object"},
         {"", "is not valid JSON"},
+        // Numbers the packaged JSON library's exact conversion cannot handle.
+        {"[0." + std::string(400, '0') + "]", "holds the number"},
+        {"{\"CameraZoom\": 0." + std::string(30, '0') + "1e-300}", "holds the number"},
     };
     for (const auto& [text, message] : cases) {
         WriteFile("Resources/Levels/Bad.json", text);
