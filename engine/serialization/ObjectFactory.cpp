@@ -1,7 +1,9 @@
 #include "ObjectFactory.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -208,9 +210,10 @@ std::vector<Entity> CreateLevelEntities(std::vector<StagedEntity>& staged) {
         info.name = entry.parts.name;
         info.tag = entry.parts.tag;
         info.entity = entity;
+        // The stored index counts from the first entity of this load, in 16 bits.
         info.parent = static_cast<std::int16_t>(entry.parent) == -1
                           ? NO_ENTITY
-                          : static_cast<Entity>(entry.parent + created.front());
+                          : static_cast<Entity>(static_cast<std::uint32_t>(entry.parent) + created.front());
         ++SceneManager::Instance().objectCount;
     }
     return created;
@@ -560,7 +563,7 @@ bool ObjectFactory::AddArchetype(Entity entity) {
 // Gathers the archetype records that saving `entity` under `name`, with its children, writes.
 // A child whose name repeats an ancestor's would make the prefab contain itself: refused.
 bool ObjectFactory::CollectArchetypeFiles(Entity entity, const std::string& name,
-                                          std::vector<std::string>& ancestorNames, std::vector<Entity>& ancestors,
+                                          std::vector<std::string>& ancestorNames, std::set<Entity>& visited,
                                           std::map<std::string, ArchetypeRecord>& files) const {
     EcsWorld& world = World();
     for (const std::string& ancestor : ancestorNames)
@@ -569,12 +572,18 @@ bool ObjectFactory::CollectArchetypeFiles(Entity entity, const std::string& name
                       << "\"; nothing is saved\n";
             return false;
         }
-    for (Entity ancestor : ancestors)
-        if (ancestor == entity) {
-            std::cerr << "Prefab \"" << ancestorNames.front() << "\": entity " << entity
-                      << " is its own ancestor; nothing is saved\n";
-            return false;
-        }
+    // A broken hierarchy (an entity that is its own ancestor, or a child listed twice) would
+    // loop or multiply the family.
+    if (!visited.insert(entity).second) {
+        std::cerr << "Prefab \"" << ancestorNames.front() << "\": entity " << entity
+                  << " appears twice in its family; nothing is saved\n";
+        return false;
+    }
+    if (ancestorNames.size() >= MAX_PREFAB_DEPTH) {
+        std::cerr << "Prefab \"" << ancestorNames.front() << "\" nests children deeper than " << MAX_PREFAB_DEPTH
+                  << " levels; nothing is saved\n";
+        return false;
+    }
     if (!world.IsAlive(entity) || !IsSafeFileName(name, "prefab name")) return false;
 
     HierarchyInfo info = world.GetHierarchyInfo(entity);
@@ -588,14 +597,12 @@ bool ObjectFactory::CollectArchetypeFiles(Entity entity, const std::string& name
     record.signature = Signature(world.GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
 
     ancestorNames.push_back(name);
-    ancestors.push_back(entity);
     for (Entity child : info.children) {
         const std::string childName = world.GetHierarchyInfo(child).name;
-        if (!CollectArchetypeFiles(child, childName, ancestorNames, ancestors, files)) return false;
+        if (!CollectArchetypeFiles(child, childName, ancestorNames, visited, files)) return false;
         record.children += childName + ";";
     }
     ancestorNames.pop_back();
-    ancestors.pop_back();
     // Children come first, so of two equal names the later one in save order wins.
     files[name] = std::move(record);
     return true;
@@ -604,8 +611,8 @@ bool ObjectFactory::CollectArchetypeFiles(Entity entity, const std::string& name
 bool ObjectFactory::SaveArchetype(const std::string& name, Entity entity) {
     std::map<std::string, ArchetypeRecord> files;
     std::vector<std::string> ancestorNames;
-    std::vector<Entity> ancestors;
-    if (!CollectArchetypeFiles(entity, name, ancestorNames, ancestors, files)) return false;
+    std::set<Entity> visited;
+    if (!CollectArchetypeFiles(entity, name, ancestorNames, visited, files)) return false;
 
     rapidjson::Document empty;
     empty.Parse(ARCHETYPE_FILE_TEXT);
@@ -635,15 +642,51 @@ bool ObjectFactory::SaveArchetypeList() {
     return !SetStringMember(ARCHETYPE_LIST_PATH, "ArchetypeList", JoinNames(names));
 }
 
-bool ObjectFactory::ContainsItself(const std::string& name, std::vector<std::string>& path) const {
-    for (const std::string& ancestor : path)
-        if (ancestor == name) return true;
-    auto record = archetypes.find(name);
-    if (record == archetypes.end()) return false;
-    path.push_back(name);
-    for (const std::string& child : TextForm::Split(record->second.children))
-        if (!child.empty() && ContainsItself(child, path)) return true;
-    path.pop_back();
+namespace {
+// Depth-first walk of the prefab graph; each prefab's subtree height is worked out once.
+struct FamilyWalk {
+    const std::map<std::string, ArchetypeRecord>& archetypes;
+    std::map<std::string, std::size_t> heights;
+    std::vector<std::string> path;
+    std::string problem;
+
+    // The height of the family below `name`, or false when it loops or nests too deep.
+    bool Visit(const std::string& name, std::size_t& height) {
+        if (path.size() >= MAX_PREFAB_DEPTH) return Fits(0);
+        if (std::find(path.begin(), path.end(), name) != path.end()) {
+            problem = "contains itself (through \"" + path.back() + "\")";
+            return false;
+        }
+        if (auto known = heights.find(name); known != heights.end()) return Fits(height = known->second);
+        height = 0;
+        auto record = archetypes.find(name);
+        if (record != archetypes.end()) {
+            path.push_back(name);
+            for (const std::string& child : TextForm::Split(record->second.children)) {
+                std::size_t below = 0;
+                if (child.empty()) continue;
+                if (!Visit(child, below)) return false;
+                height = std::max(height, below + 1);
+            }
+            path.pop_back();
+        }
+        heights[name] = height;
+        return Fits(height);
+    }
+
+    bool Fits(std::size_t height) {
+        if (path.size() + height < MAX_PREFAB_DEPTH) return true;
+        problem = "nests children deeper than " + std::to_string(MAX_PREFAB_DEPTH) + " levels";
+        return false;
+    }
+};
+}  // namespace
+
+bool ObjectFactory::CheckPrefabFamily(const std::string& name, std::string& problem) const {
+    FamilyWalk walk{archetypes, {}, {}, {}};
+    std::size_t height = 0;
+    if (walk.Visit(name, height)) return true;
+    problem = walk.problem;
     return false;
 }
 
@@ -653,10 +696,9 @@ Entity ObjectFactory::InstantiateArchetype(const std::string& name, bool addToHi
 
 Entity ObjectFactory::Instantiate(const std::string& name, bool addToHierarchy, bool addSave) {
     if (!archetypes.count(name)) return NO_ENTITY;
-    std::vector<std::string> path;
-    if (ContainsItself(name, path)) {
-        std::cerr << "Prefab \"" << name << "\" contains itself (through \"" << path.back()
-                  << "\"); nothing is created\n";
+    std::string problem;
+    if (!CheckPrefabFamily(name, problem)) {
+        std::cerr << "Prefab \"" << name << "\" " << problem << "; nothing is created\n";
         return NO_ENTITY;
     }
     const std::uint64_t freeIds = World().Entities().FreeIdCount();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ inline const std::string LEVELS_FOLDER = "Resources/Levels/";
 inline const std::string LEVEL_LIST_PATH = "Resources/Levels.json";
 inline const std::string ARCHETYPES_FOLDER = "Resources/Archetypes/";
 inline const std::string ARCHETYPE_LIST_PATH = "Resources/Archetypes/Archetypes.json";
+
+// Deepest nesting of prefab children (and of an entity family saved as prefabs) that is
+// accepted; deeper ones are refused, so walking a family never runs out of stack.
+constexpr std::size_t MAX_PREFAB_DEPTH = 64;
 
 // Signature bits that files never store: TileMap, Child and Save.
 constexpr std::uint32_t STORED_SIGNATURE_MASK = 0xFC7FFFFFu;
@@ -91,9 +96,10 @@ public:
 
 private:
     Entity Instantiate(const std::string& name, bool addToHierarchy, bool addSave);
-    bool ContainsItself(const std::string& name, std::vector<std::string>& path) const;
+    // False, with `problem`, when the prefab contains itself or nests too deep.
+    bool CheckPrefabFamily(const std::string& name, std::string& problem) const;
     bool CollectArchetypeFiles(Entity entity, const std::string& name, std::vector<std::string>& ancestorNames,
-                               std::vector<Entity>& ancestors, std::map<std::string, ArchetypeRecord>& files) const;
+                               std::set<Entity>& visited, std::map<std::string, ArchetypeRecord>& files) const;
 };
 
 }  // namespace Vantor

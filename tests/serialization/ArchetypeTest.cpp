@@ -83,13 +83,17 @@ TEST_F(ArchetypeTest, PrefabsThatContainThemselvesAreRefused) {
     for (int i = 0; i < 300; ++i) mids += "Mid;", leaves += "C;";
     factory.archetypes["Big"] = Record("Big", mids);
     factory.archetypes["Mid"] = Record("Mid", leaves);
-    for (const char* name : {"A", "B", "Self", "Big"}) {
+    // A chain deeper than prefabs may nest.
+    for (std::size_t i = 0; i < MAX_PREFAB_DEPTH + 5; ++i)
+        factory.archetypes["D" + std::to_string(i)] = Record("D", "D" + std::to_string(i + 1) + ";");
+    for (const char* name : {"A", "B", "Self", "Big", "D0"}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(factory.InstantiateArchetype(name, true, false), NO_ENTITY) << name;
         EXPECT_NE(testing::internal::GetCapturedStderr().find(name), std::string::npos);
     }
     EXPECT_TRUE(world.GetActiveEntities().empty());
     EXPECT_NE(factory.InstantiateArchetype("C", true, false), NO_ENTITY);
+    EXPECT_NE(factory.InstantiateArchetype("D10", true, false), NO_ENTITY);  // 59 levels fit
 }
 
 TEST_F(ArchetypeTest, PrefabWithUnreadableTextCreatesNothing) {
@@ -144,6 +148,13 @@ TEST_F(ArchetypeTest, SavingAPrefabThatWouldContainItselfWritesNothing) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(factory.SaveArchetype("Loop", outer));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("contain itself"), std::string::npos);
+
+    // A broken hierarchy that lists one child twice.
+    const Entity pair = MakeNamed("Pair");
+    world.GetHierarchyInfo(pair).children.push_back(MakeNamed("Twin", pair));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(factory.SaveArchetype("Pair", pair));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("appears twice"), std::string::npos);
     EXPECT_EQ(FilesIn("Resources/Archetypes"), before);
     EXPECT_EQ(ReadFile("Resources/Archetypes/Archetypes.json"), list);
 }
