@@ -105,6 +105,16 @@ TEST_F(ArchetypeTest, PrefabWithUnreadableTextCreatesNothing) {
     EXPECT_TRUE(world.GetActiveEntities().empty());
 }
 
+TEST_F(ArchetypeTest, UnknownChildPrefabIsLeftOut) {
+    auto parents = RecordParentEvents();
+    factory.archetypes["Lonely"] = Record("Lonely", "Ghost;");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(factory.InstantiateArchetype("Lonely", true, true), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"Ghost\" is not known"), std::string::npos);
+    EXPECT_EQ(world.GetActiveEntities().size(), 1u);
+    EXPECT_TRUE(parents->empty());  // no attachment to a missing entity
+}
+
 TEST_F(ArchetypeTest, SavedFamilyWritesOneFilePerMemberAndReadsBack) {
     factory.LoadArchetypes();
     const Entity lamp = MakeNamed("Lamp");
