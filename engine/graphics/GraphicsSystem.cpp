@@ -1,5 +1,9 @@
 #include "GraphicsSystem.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <iostream>
 
 #include <GL/glew.h>
@@ -37,11 +41,36 @@ constexpr float SCREEN_QUAD[] = {
     -1.f, 1.f, 0.f, 1.f, 1.f,  -1.f, 1.f, 0.f, 1.f, 1.f,  1.f, 1.f,
 };
 
+// A reading of this thread's CPU clock and of the wall clock.
+struct Stamp {
+    timespec cpu{};
+    std::chrono::steady_clock::time_point wall;
+
+    static Stamp Now() {
+        Stamp stamp;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &stamp.cpu);
+        stamp.wall = std::chrono::steady_clock::now();
+        return stamp;
+    }
+    double CpuSince(const Stamp& earlier) const {
+        return static_cast<double>(cpu.tv_sec - earlier.cpu.tv_sec) + static_cast<double>(cpu.tv_nsec - earlier.cpu.tv_nsec) * 1e-9;
+    }
+    double WallSince(const Stamp& earlier) const { return std::chrono::duration<double>(wall - earlier.wall).count(); }
+};
+
+// translate(position, 1) x rotate(rotation about z) x [first column x mirror] x scale,
+// written out: sprites are drawn every frame, and most are not rotated.
 glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
-    glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(transform.position, 1.f));
-    model = glm::rotate(model, transform.rotation, glm::vec3(0.f, 0.f, 1.f));
-    model[0] *= mirror;
-    return glm::scale(model, glm::vec3(transform.scale, 1.f));
+    float cosine = 1.f, sine = 0.f;
+    if (transform.rotation != 0.f) {
+        cosine = std::cos(transform.rotation);
+        sine = std::sin(transform.rotation);
+    }
+    glm::mat4 model(1.f);
+    model[0] = glm::vec4(cosine * mirror * transform.scale.x, sine * mirror * transform.scale.x, 0.f, 0.f);
+    model[1] = glm::vec4(-sine * transform.scale.y, cosine * transform.scale.y, 0.f, 0.f);
+    model[3] = glm::vec4(transform.position, 1.f, 1.f);
+    return model;
 }
 
 }  // namespace
@@ -181,12 +210,17 @@ void GraphicsSystem::BuildDrawOrder() {
             UpdateTransformBounds(transform);
             if (!BoxesTouchOrOverlap(view, transform.bounds)) continue;
         }
-        drawOrder.emplace(transform.z, entity);
+        drawOrder.emplace_back(transform.z, entity);
     }
+    // Entities were added in ascending order, so sorting by (z, entity) keeps that order
+    // among equal z, without the buffer a stable sort would allocate.
+    std::sort(drawOrder.begin(), drawOrder.end());
 }
 
 void GraphicsSystem::Update() {
+    const Stamp start = Stamp::Now();
     BuildDrawOrder();
+    lastFrameTimes.cullCpu = Stamp::Now().CpuSince(start);
     if (!ready) return;
 
     // Resized before the clear: new storage starts with undefined contents.
@@ -195,12 +229,19 @@ void GraphicsSystem::Update() {
     glClearColor(0.f, 0.f, 0.f, 0.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const Stamp objectsStart = Stamp::Now();
     ObjectPass();
+    const Stamp objectsEnd = Stamp::Now();
+    lastFrameTimes.objectPassCpu = objectsEnd.CpuSince(objectsStart);
+    lastFrameTimes.objectPassWall = objectsEnd.WallSince(objectsStart);
     ForegroundPass();
     if (lightingSystem) lightingSystem->DrawLights();
     TextPass();
     if (debugDrawSystem) debugDrawSystem->DrawDebug();
     ScreenPass();
+    const Stamp end = Stamp::Now();
+    lastFrameTimes.frameCpu = end.CpuSince(start);
+    lastFrameTimes.frameWall = end.WallSince(start);
 }
 
 void GraphicsSystem::ObjectPass() {
@@ -209,7 +250,7 @@ void GraphicsSystem::ObjectPass() {
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);
-    boundTexture = 0;
+    ForgetHeldValues();
     for (const auto& [z, entity] : drawOrder) {
         if (world.HasComponent<UIComponent>(entity)) continue;
         if (world.HasComponent<TileMapComponent>(entity))
@@ -230,11 +271,30 @@ void GraphicsSystem::ForegroundPass() {
     glUniformMatrix4fv(foregroundUniforms.projection, 1, GL_FALSE, glm::value_ptr(appState.projection));
     // Every UI element uses the same camera view, so it is computed once for the pass.
     const glm::mat4 view = CameraView();
-    boundTexture = 0;
+    glUniformMatrix4fv(foregroundUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
+    ForgetHeldValues();
     for (const auto& [z, entity] : drawOrder)
-        if (world.HasComponent<UIComponent>(entity)) DrawUIElement(entity, view);
+        if (world.HasComponent<UIComponent>(entity)) DrawUIElement(entity);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GraphicsSystem::ForgetHeldValues() {
+    boundTexture = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    holdsValues = false;
+}
+
+void GraphicsSystem::SetVec2(std::int32_t location, glm::vec2 value, glm::vec2& held) {
+    if (holdsValues && value == held) return;
+    held = value;
+    glUniform2fv(location, 1, glm::value_ptr(value));
+}
+
+void GraphicsSystem::SetVec4(std::int32_t location, const glm::vec4& value) {
+    if (holdsValues && value == heldColour) return;
+    heldColour = value;
+    glUniform4fv(location, 1, glm::value_ptr(value));
 }
 
 void GraphicsSystem::BindSpriteTexture(SpriteComponent& sprite) {
@@ -250,12 +310,12 @@ void GraphicsSystem::SetDrawColour(std::int32_t location, const SpriteComponent&
     // During a pending level change the filter keeps its last (faded) value.
     if (World().Systems().transitionPending) return;
     if (!screenFadeActive) {
-        glUniform4fv(location, 1, glm::value_ptr(sprite.colour));
+        SetVec4(location, sprite.colour);
         return;
     }
     glm::vec4 faded = sprite.colour;
     faded.a *= screenFadeFactor;
-    glUniform4fv(location, 1, glm::value_ptr(faded));
+    SetVec4(location, faded);
     StepScreenFade();
 }
 
@@ -288,14 +348,15 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     const glm::mat4 model = ModelMatrix(transform, mirror);
 
     BindSpriteTexture(sprite);
-    glUniform2fv(objectUniforms.uvScale, 1, glm::value_ptr(sprite.uvScale));
-    glUniform2fv(objectUniforms.uvOffset, 1, glm::value_ptr(sprite.uvOffset));
+    SetVec2(objectUniforms.uvScale, sprite.uvScale, heldUvScale);
+    SetVec2(objectUniforms.uvOffset, sprite.uvOffset, heldUvOffset);
     glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
     SetDrawColour(objectUniforms.colourFilter, sprite);
+    holdsValues = true;
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
 
-void GraphicsSystem::DrawUIElement(Entity entity, const glm::mat4& view) {
+void GraphicsSystem::DrawUIElement(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
@@ -303,10 +364,10 @@ void GraphicsSystem::DrawUIElement(Entity entity, const glm::mat4& view) {
 
     BindSpriteTexture(sprite);
     glUniformMatrix4fv(foregroundUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform2fv(foregroundUniforms.uvScale, 1, glm::value_ptr(sprite.uvScale));
-    glUniform2fv(foregroundUniforms.uvOffset, 1, glm::value_ptr(sprite.uvOffset));
+    SetVec2(foregroundUniforms.uvScale, sprite.uvScale, heldUvScale);
+    SetVec2(foregroundUniforms.uvOffset, sprite.uvOffset, heldUvOffset);
     SetDrawColour(foregroundUniforms.colourFilter, sprite);
-    glUniformMatrix4fv(foregroundUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
+    holdsValues = true;
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
 
@@ -317,15 +378,16 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
     BindSpriteTexture(sprite);
-    glUniform2fv(objectUniforms.uvScale, 1, glm::value_ptr(tileMap.tileUVSize));
+    SetVec2(objectUniforms.uvScale, tileMap.tileUVSize, heldUvScale);
+    SetVec4(objectUniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
-    const glm::mat4 rotateScale =
-        glm::scale(glm::rotate(glm::mat4(1.f), transform.rotation, glm::vec3(0.f, 0.f, 1.f)), glm::vec3(transform.scale, 1.f));
-    glUniform4fv(objectUniforms.colourFilter, 1, glm::value_ptr(sprite.colour));
+    TransformComponent placed = transform;
     for (const Tile& tile : tileMap.tiles) {
-        const glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(tile.x, tile.y, 1.f)) * rotateScale;
-        glUniform2f(objectUniforms.uvOffset, tile.uMin, tile.vMin);
+        placed.position = {tile.x, tile.y};
+        const glm::mat4 model = ModelMatrix(placed, 1.f);
+        SetVec2(objectUniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
         glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+        holdsValues = true;
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     }
 }

@@ -7,10 +7,13 @@
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/System.h"
 #include "engine/graphics/SpriteQuad.h"
@@ -45,10 +48,19 @@ public:
     // Frame steps 1 and 2: the view rectangle, culling, and drawOrder by z.
     void BuildDrawOrder();
 
+    // Time the last frame's parts took on this thread, seconds: CPU time, and wall time
+    // (which includes waiting for the driver). OpenGL may finish the drawing later.
+    struct FrameTimes {
+        double cullCpu = 0.0, objectPassCpu = 0.0, frameCpu = 0.0;
+        double objectPassWall = 0.0, frameWall = 0.0;
+    };
+    FrameTimes lastFrameTimes;
+
     // Horizontal mirror factor applied to player sprites.
     float facing = 1.0f;
-    // Entities to draw this frame by z; equal z keeps ascending entity order.
-    std::multimap<std::int32_t, Entity> drawOrder;
+    // Entities to draw this frame as (z, entity), by z; equal z keeps ascending entity
+    // order. Kept between frames so rebuilding it does not allocate.
+    std::vector<std::pair<std::int32_t, Entity>> drawOrder;
 
     float screenFadeVelocity = 0.001f;
     float screenFadeFactor = 1.0f;
@@ -65,11 +77,14 @@ private:
     void TextPass();
     void ScreenPass();
     void DrawSprite(Entity entity);
-    void DrawUIElement(Entity entity, const glm::mat4& view);
+    void DrawUIElement(Entity entity);
     void DrawTileMap(Entity entity);
     void BindSpriteTexture(SpriteComponent& sprite);
     // Sets the colour filter at `location` for a sprite draw, stepping the screen fade.
     void SetDrawColour(std::int32_t location, const SpriteComponent& sprite);
+    // Uniform uploads that skip values the program already holds from the previous draw.
+    void SetVec2(std::int32_t location, glm::vec2 value, glm::vec2& held);
+    void SetVec4(std::int32_t location, const glm::vec4& value);
     void StepScreenFade();
 
     bool ready = false;
@@ -84,7 +99,12 @@ private:
                      numLights = -1;
     };
     SpriteUniforms objectUniforms, foregroundUniforms;
+    // What the current pass last gave the program; reset at the start of each pass.
     std::uint32_t boundTexture = 0;
+    glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
+    glm::vec4 heldColour{0.f};
+    bool holdsValues = false;
+    void ForgetHeldValues();
 
     std::shared_ptr<CameraSystem> cameraSystem;
     std::shared_ptr<LightingSystem> lightingSystem;
