@@ -88,7 +88,49 @@ void DebugDrawSystem::DrawLine(glm::vec2 a, glm::vec2 b) {
     glDrawArrays(GL_LINES, 0, 2);
 }
 
-void DebugDrawSystem::DrawOutlines(Entity) {}
+void DebugDrawSystem::DrawOutlines(Entity entity) {
+    EcsWorld& world = World();
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (world.HasComponent<BoxCollider2DComponent>(entity)) {
+        const auto& box = world.GetComponent<BoxCollider2DComponent>(entity);
+        const bool trigger = box.state == TRIGGER;
+        SetColour(box.collided ? (trigger ? TRIGGER_HIT : SOLID_HIT) : (trigger ? TRIGGER_IDLE : SOLID_IDLE));
+        const glm::vec2 min = box.aabb.min, max = box.aabb.max;
+        DrawLine({min.x, max.y}, {max.x, max.y});
+        DrawLine({min.x, min.y}, {max.x, min.y});
+        DrawLine({min.x, max.y}, {min.x, min.y});
+        DrawLine({max.x, max.y}, {max.x, min.y});
+    }
+    if (world.HasComponent<CircleCollider2DComponent>(entity)) {
+        const auto& collider = world.GetComponent<CircleCollider2DComponent>(entity);
+        SetColour(collider.collided ? SOLID_HIT : SOLID_IDLE);
+        DrawCircle(collider.circle.center, collider.circle.radius);
+    }
+    const auto& body = world.GetComponent<RigidbodyComponent>(entity);
+    if (!body.isStatic) {
+        // Drawn in the last colour set.
+        const glm::vec2 position = world.GetComponent<TransformComponent>(entity).position;
+        DrawLine(position, position + body.velocity * 0.3f);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+// 32 segments; each point turns the previous direction by a 32nd of a turn.
+void DebugDrawSystem::DrawCircle(glm::vec2 centre, float radius) {
+    constexpr int SEGMENTS = 32;
+    const float angle = 3.14159f / 16.f;
+    const float cosine = std::cos(angle), sine = std::sin(angle);
+    glm::vec2 direction{1.f, 0.f};
+    glm::vec2 previous = centre + direction * radius;
+    for (int i = 0; i < SEGMENTS; ++i) {
+        direction = {direction.x * cosine - direction.y * sine, direction.x * sine + direction.y * cosine};
+        const glm::vec2 next = centre + direction * radius;
+        DrawLine(previous, next);
+        previous = next;
+    }
+}
 
 void DebugDrawSystem::Update() {}
 

@@ -36,6 +36,7 @@ private:
     void DrawOutlines(Entity entity);
     // Draws the segment a-b; the line geometry must be bound.
     void DrawLine(glm::vec2 a, glm::vec2 b);
+    void DrawCircle(glm::vec2 centre, float radius);
     void SetColour(const glm::vec4& colour);
 
     bool ready = false;
