@@ -10,6 +10,7 @@
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/FadeEvent.h"
+#include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/LightingSystem.h"
@@ -92,6 +93,16 @@ TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
     }
     std::remove(corrupt.c_str());
     std::remove(empty.c_str());
+}
+
+TEST_F(RenderSceneTest, AFontThatCannotBeReadLeavesTheGlyphTableEmpty) {
+    const std::string garbage = testing::TempDir() + "garbage.ttf";
+    std::ofstream(garbage, std::ios::binary) << "not a font";
+    FontSystem fonts;
+    EXPECT_FALSE(fonts.LoadFont("Resources/Fonts/NoSuchFont.ttf", 48));
+    EXPECT_FALSE(fonts.LoadFont(garbage, 48));
+    EXPECT_TRUE(fonts.glyphs.empty());
+    std::remove(garbage.c_str());
 }
 
 TEST_F(RenderSceneTest, ReadingASpriteRequestsItsTextureWithoutAContext) {

@@ -1,5 +1,7 @@
 // Pixel tests of the lights, the text, the debug outlines, the screen fade and screenshots.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include <stb/stb_image.h>
 
@@ -9,6 +11,7 @@
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/Screenshot.h"
+#include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/TextComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/CircleCollider2DComponent.h"
@@ -169,6 +172,48 @@ TEST_F(OverlayPassTest, DebugOutlinesUseTheColourOfTheColliderState) {
     }
 }
 
+TEST_F(OverlayPassTest, CirclesAndVelocitiesAreOutlinedToo) {
+    EcsWorld& world = World();
+    world.CreateEntity();
+    const Entity entity = world.CreateEntity();
+    TransformComponent transform;
+    transform.position = {-300.78125f, -200.f};
+    world.AddComponent(entity, transform);
+    RigidbodyComponent body;
+    body.velocity = {0.f, 1000.f};  // drawn 300 units long
+    world.AddComponent(entity, body);
+    world.AddComponent(entity, ColliderComponent{});
+    CircleCollider2DComponent circle;
+    circle.circle.center = {300.f, 0.f};
+    circle.circle.radius = 150.f;
+    world.AddComponent(entity, circle);
+    world.GetSystem<DebugDrawSystem>()->debugEnabled = true;
+    const Picture picture = Render();
+
+    const auto brightestNear = [&](glm::vec2 point) {
+        Rgb best;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Rgb c = picture.AtPixel(Picture::ToPixel(point) + glm::ivec2(dx, dy));
+                if (c.Brightness() > best.Brightness()) best = c;
+            }
+        return best;
+    };
+    // Smoothed lines between pixel centres are dimmer: compare the hue at full brightness.
+    const auto hue = [](Rgb c) {
+        const float top = static_cast<float>(std::max({c.r, c.g, c.b, 1}));
+        return ToRgb(glm::vec3(c.r, c.g, c.b) / top);
+    };
+    const Rgb orange = ToRgb(DebugDrawSystem::SOLID_IDLE);
+    for (glm::vec2 onCircle : {glm::vec2{450.f, 0.f}, glm::vec2{300.f, 150.f}, glm::vec2{150.f, 0.f}}) {
+        const Rgb found = brightestNear(onCircle);
+        EXPECT_GT(found.Brightness(), 120) << onCircle.x << ", " << onCircle.y;
+        EXPECT_TRUE(hue(found).Near(orange, 30)) << onCircle.x << ", " << onCircle.y << ": " << found;
+    }
+    EXPECT_TRUE(brightestNear({-300.78125f, -50.f}).Near(orange, 30)) << brightestNear({-300.78125f, -50.f});
+    EXPECT_TRUE(brightestNear({-300.78125f, 150.f}).Near({0, 0, 0})) << "the velocity line is 0.3 s long";
+}
+
 TEST_F(OverlayPassTest, DebugOutlinesAreOffByDefault) {
     EcsWorld& world = World();
     world.CreateEntity();
@@ -221,6 +266,27 @@ TEST_F(OverlayPassTest, TransitionFadeOutRequestsTheLevelChange) {
     EXPECT_FALSE(graphics->screenFadeTransition);
     // While the change is pending the screen keeps its last, faded colour.
     EXPECT_LT(Render(5).At({0.f, 0.f}).Brightness(), 3 * 10);
+}
+
+TEST_F(OverlayPassTest, ShaderErrorsAreReportedWithTheirSource) {
+    const std::string folder = ::testing::TempDir();
+    for (const char* name : {"vertexShader.txt", "fragmentShader.txt"}) {
+        std::ofstream file(folder + name);
+        file << "#version 330 core\nvoid main() { this is not glsl; }\n";
+    }
+    ShaderManager shaders;  // a table of its own, so the running programs stay intact
+    shaders.basePath = folder;
+    ::testing::internal::CaptureStdout();
+    shaders.LoadShaders();
+    const std::uint32_t program = shaders.GetShader("Object Shader");
+    shaders.GetShader("Missing Shader");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(program, 0u);
+    EXPECT_NE(output.find("Error: Failed to compile shader:#version 330 core\nvoid main() { this is not glsl; }\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Shader Missing Shader not found!"), std::string::npos);
+    EXPECT_NE(output.find("Error: Could not open shader file " + folder + "vertexScreenShader.txt"), std::string::npos);
 }
 
 TEST_F(OverlayPassTest, ScreenshotWritesTheWindowPicture) {

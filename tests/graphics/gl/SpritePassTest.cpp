@@ -2,6 +2,7 @@
 #include <stb/stb_image_write.h>
 
 #include "GlScene.h"
+#include "editor/TileMapComponent.h"
 #include "engine/graphics/TextureManager.h"
 #include "game/PlayerControllerComponent.h"
 #include "game/UIComponent.h"
@@ -107,6 +108,22 @@ TEST_F(SpritePassTest, MissingImagesShowThePlaceholder) {
     // The 2 x 2 checker: magenta in the bottom-left quarter, black beside it.
     EXPECT_TRUE(picture.At({-100.f, -100.f}).Near({255, 0, 255})) << picture.At({-100.f, -100.f});
     EXPECT_TRUE(picture.At({100.f, -100.f}).Near(BLACK)) << picture.At({100.f, -100.f});
+}
+
+TEST_F(SpritePassTest, TileMapsDrawEachTileAtItsWorldPosition) {
+    // Left half red, right half blue: two atlas cells of half the width.
+    const std::string image = WriteImage("atlas.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    // The entity itself stands far outside the view; tiles are placed in world units.
+    const Entity entity = MakeSprite({5000.f, 5000.f}, {100.f, 100.f}, 0, glm::vec4(1.f), image);
+    TileMapComponent tileMap;
+    tileMap.tileUVSize = {0.5f, 1.f};
+    tileMap.tiles.push_back(Tile{-200.f, 0.f, 0.f, 0.f, 0.5f, 1.f});
+    tileMap.tiles.push_back(Tile{200.f, 0.f, 0.5f, 0.f, 1.f, 1.f});
+    World().AddComponent(entity, tileMap);
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-200.f, 0.f}).Near(ToRgb(RED), 12)) << picture.At({-200.f, 0.f});
+    EXPECT_TRUE(picture.At({200.f, 0.f}).Near(ToRgb(BLUE), 12)) << picture.At({200.f, 0.f});
+    EXPECT_TRUE(picture.At({-200.f, 70.f}).Near(BLACK)) << picture.At({-200.f, 70.f});  // tiles take the transform's size
 }
 
 TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
