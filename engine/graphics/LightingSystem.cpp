@@ -31,13 +31,6 @@ void LightingSystem::Init() {
     ready = true;
 }
 
-std::vector<std::pair<Entity, int>> LightingSystem::LightIndices() const {
-    std::vector<std::pair<Entity, int>> indices;
-    int index = static_cast<int>(entities.size());
-    for (Entity entity : entities) indices.emplace_back(entity, --index);
-    return indices;
-}
-
 void LightingSystem::DrawLights() {
     if (!ready || entities.empty()) return;
     DrawMarkers();

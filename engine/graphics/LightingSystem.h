@@ -23,15 +23,12 @@ public:
     // The light pass, called by the graphics system once per frame.
     void DrawLights();
 
-    // The index each light entity gets in the light array, in ascending entity order: the
-    // first entity gets n - 1, the last 0.
-    std::vector<std::pair<Entity, int>> LightIndices() const;
-
     // Lights farther than this outside the view are sent switched off (their index stays).
     static constexpr float VIEW_MARGIN = 200.f;
 
 private:
     void DrawMarkers();
+    // Light i of the array: entities in ascending order get n - 1 down to 0.
     void SendLights();
     // Uniform locations of "light[i].<member>", looked up once per index.
     struct LightUniforms {

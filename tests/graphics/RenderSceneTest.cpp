@@ -9,11 +9,11 @@
 #include "editor/TileMapComponent.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/graphics/DebugDrawSystem.h"
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
-#include "engine/graphics/LightComponent.h"
-#include "engine/graphics/LightingSystem.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TransformBounds.h"
@@ -172,18 +172,17 @@ TEST_F(RenderSceneTest, RotatedBoundsUseASquareOnTheLargerSignedScale) {
     }
 }
 
-TEST_F(RenderSceneTest, LightIndicesRunBackwardsOverTheEntities) {
-    EcsWorld& world = World();
-    std::vector<Entity> lights;
-    for (int i = 0; i < 13; ++i) {
-        const Entity entity = world.CreateEntity();
-        if (i == 4 || i == 9 || i == 12) {
-            world.AddComponent(entity, TransformComponent{});
-            world.AddComponent(entity, LightComponent{});
-        }
-    }
-    const auto indices = world.GetSystem<LightingSystem>()->LightIndices();
-    EXPECT_EQ(indices, (std::vector<std::pair<Entity, int>>{{4, 2}, {9, 1}, {12, 0}}));
+TEST_F(RenderSceneTest, F3AloneSwitchesDebugDrawing) {
+    auto debug = World().GetSystem<DebugDrawSystem>();
+    ASSERT_FALSE(debug->debugEnabled);
+    SendEvent(KeyTriggeredEvent(KEY_F3), {DEBUG_DRAW_SYSTEM});
+    EXPECT_TRUE(debug->debugEnabled);
+    SendEvent(KeyTriggeredCombinedEvent(KEY_F3, 0), {DEBUG_DRAW_SYSTEM});  // Ctrl+F3
+    SendEvent(KeyTriggeredEvent(KEY_F5), {DEBUG_DRAW_SYSTEM});
+    SendEvent(KeyPressEvent(KEY_F3, 2), {DEBUG_DRAW_SYSTEM});
+    EXPECT_TRUE(debug->debugEnabled);
+    SendEvent(KeyTriggeredEvent(KEY_F3), {DEBUG_DRAW_SYSTEM});
+    EXPECT_FALSE(debug->debugEnabled);
 }
 
 TEST_F(RenderSceneTest, ScreenFadeEventsAndFacing) {

@@ -66,6 +66,35 @@ TEST_F(OverlayPassTest, ALightBrightensNearbySpritesOnly) {
     EXPECT_LT(edge.Brightness(), lit.Brightness()) << edge;
 }
 
+TEST_F(OverlayPassTest, LightIndicesRunBackwardsOverTheEntities) {
+    EcsWorld& world = World();
+    std::vector<Entity> lights;
+    for (int i = 0; i < 13; ++i) {
+        if (i == 4 || i == 9 || i == 12) {
+            lights.push_back(MakeLight({static_cast<float>(i), 0.f}, 100.f * static_cast<float>(i)));
+        } else {
+            world.CreateEntity();
+        }
+    }
+    ASSERT_EQ(lights, (std::vector<Entity>{4, 9, 12}));
+    Render(1);
+    const GLuint program = graphics->GetObjectProgram();
+    const auto value = [&](const std::string& name) {
+        float result = -1.f;
+        glGetUniformfv(program, glGetUniformLocation(program, name.c_str()), &result);
+        return result;
+    };
+    GLint count = -1;
+    glGetUniformiv(program, glGetUniformLocation(program, "numLights"), &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_FLOAT_EQ(value("light[2].radius"), 400.f);  // entity 4
+    EXPECT_FLOAT_EQ(value("light[1].radius"), 900.f);  // entity 9
+    EXPECT_FLOAT_EQ(value("light[0].radius"), 1200.f);  // entity 12
+    float position[3] = {};
+    glGetUniformfv(program, glGetUniformLocation(program, "light[0].position"), position);
+    EXPECT_EQ(glm::vec3(position[0], position[1], position[2]), glm::vec3(12.f, 0.f, 1.f));
+}
+
 TEST_F(OverlayPassTest, LightsFarOutsideTheViewAreSwitchedOff) {
     MakeSprite({0.f, 0.f}, {2000.f, 1200.f}, 0, GREY);
     // Radius large enough to reach into the view from 250 units beyond its right edge.
@@ -287,6 +316,24 @@ TEST_F(OverlayPassTest, ShaderErrorsAreReportedWithTheirSource) {
         << output;
     EXPECT_NE(output.find("Shader Missing Shader not found!"), std::string::npos);
     EXPECT_NE(output.find("Error: Could not open shader file " + folder + "vertexScreenShader.txt"), std::string::npos);
+}
+
+TEST_F(OverlayPassTest, TheOffScreenPictureFollowsTheWindowSize) {
+    MakeSprite({0.f, 0.f}, {400.f, 400.f}, 0, glm::vec4(1.f));
+    const auto frameWidth = [&] {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, graphics->GetFrameTexture());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return width;
+    };
+    Render(1);
+    EXPECT_EQ(frameWidth(), WIDTH);
+    glViewport(0, 0, 640, 360);  // what the window does on a size change
+    Render(1);
+    EXPECT_EQ(frameWidth(), 640);
+    glViewport(0, 0, WIDTH, HEIGHT);
+    EXPECT_TRUE(Render(1).At({0.f, 0.f}).Near({255, 255, 255}));
 }
 
 TEST_F(OverlayPassTest, ScreenshotWritesTheWindowPicture) {
