@@ -14,6 +14,7 @@
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/Screenshot.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TransformBounds.h"
@@ -170,6 +171,12 @@ TEST_F(RenderSceneTest, RotatedBoundsUseASquareOnTheLargerSignedScale) {
         EXPECT_EQ(transform.bounds.min, transform.position - c.half) << c.scale.x << " " << c.rotation;
         EXPECT_EQ(transform.bounds.max, transform.position + c.half) << c.scale.x << " " << c.rotation;
     }
+}
+
+TEST_F(RenderSceneTest, AScreenshotWithoutAWindowFailsAndWritesNothing) {
+    const std::string path = testing::TempDir() + "headless-shot.png";
+    EXPECT_FALSE(CaptureScreenshot(path));
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST_F(RenderSceneTest, F3AloneSwitchesDebugDrawing) {
