@@ -18,15 +18,23 @@ cmake --build build
 echo "== Running the tests"
 export ALSOFT_DRIVERS=null
 status=0
+CTEST_LOG=$(mktemp)
 xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 300 || status=$?
-if [ "$status" -ne 0 ]; then
+  ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 300 2>&1 | tee "$CTEST_LOG" || status=$?
+# ctest's own summary: "100% tests passed, 0 tests failed out of N".
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$CTEST_LOG" | tail -n 1)
+failures=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$CTEST_LOG" | tail -n 1)
+rm -f "$CTEST_LOG"
+if [ "$status" -ne 0 ] || [ -z "$total" ]; then
   echo "ctest failed (exit $status)" >&2
-  exit "$status"
+  echo "Tests: $(( ${total:-0} - ${failures:-0} )) passed, ${failures:-1} failed"
+  exit $(( status == 0 ? 1 : status ))
 fi
+passed=$total
 
 if [ ! -f fuzz/CMakeLists.txt ]; then
   echo "== No fuzz targets"
+  echo "Tests: $passed passed, 0 failed"
   exit 0
 fi
 
@@ -66,6 +74,8 @@ done
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "Fuzzing failed: ${failed[*]}" >&2
+  echo "Tests: $(( passed + ${#fuzzers[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
   exit 1
 fi
-echo "== All tests and fuzz runs passed"
+echo "== All tests and fuzz runs passed (ctest and ${#fuzzers[@]} fuzz targets)"
+echo "Tests: $(( passed + ${#fuzzers[@]} )) passed, 0 failed"
