@@ -47,8 +47,10 @@ Window* OpenWindow() {
     return window.get();
 }
 
-// `count` sprites spread over the view, of mixed sizes, depths and textures.
-void BuildScene(int count) {
+// `count` sprites spread over the view, of mixed sizes and depths. Their textures are
+// picked at random, or, with `texturePerLayer`, by depth, as layers of a level often share
+// their art (neighbours in the draw order then share a texture).
+void BuildScene(int count, bool texturePerLayer) {
     Testing::SetUpTestWorld();
     appState.aspectRatio = static_cast<float>(HEIGHT) / WIDTH;
     UpdateProjection(appState, 1.f);
@@ -65,7 +67,7 @@ void BuildScene(int count) {
         transform.z = z(random);
         world.AddComponent(entity, transform);
         SpriteComponent sprite;
-        sprite.texturePath = IMAGES[image(random)];
+        sprite.texturePath = IMAGES[texturePerLayer ? (transform.z + 10) % 4 : image(random)];
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
         world.AddComponent(entity, sprite);
     }
@@ -77,14 +79,14 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void BM_GraphicsFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, bool texturePerLayer) {
     if (!OpenWindow()) {
         state.SkipWithError("no OpenGL window: run under xvfb-run");
         return;
     }
     glViewport(0, 0, WIDTH, HEIGHT);
     const int count = static_cast<int>(state.range(0));
-    BuildScene(count);
+    BuildScene(count, texturePerLayer);
     auto graphics = World().GetSystem<GraphicsSystem>();
     for (int warmUp = 0; warmUp < 3; ++warmUp) graphics->Update();
     glFinish();
@@ -107,6 +109,10 @@ void BM_GraphicsFrame(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(graphics->drawOrder.size());
 }
 
+void BM_GraphicsFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_GraphicsFrameLayeredTextures(benchmark::State& state) { RunFrames(state, true); }
+
 BENCHMARK(BM_GraphicsFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GraphicsFrameLayeredTextures)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

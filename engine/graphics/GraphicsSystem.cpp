@@ -34,6 +34,7 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
+constexpr GLuint FIRST_INSTANCE_ATTRIBUTE = 3;
 
 // Two triangles covering the window: position (2), texture coordinate (2).
 constexpr float SCREEN_QUAD[] = {
@@ -121,9 +122,34 @@ void GraphicsSystem::Init() {
     }
 
     spriteQuad = CreateSpriteQuad();
+    CreateInstanceAttributes();
+    batchedLocation = glGetUniformLocation(objectProgram, "batched");
     CreateTargets();
     ready = true;
     std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
+}
+
+// Attributes 3 to 7 of the sprite quad read one SpriteInstance per instance.
+void GraphicsSystem::CreateInstanceAttributes() {
+    glGenBuffers(1, &instanceBuffer);
+    glBindVertexArray(spriteQuad.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(SpriteInstance), nullptr, GL_STREAM_DRAW);
+    PointInstanceAttributes(0);
+    for (GLuint attribute = FIRST_INSTANCE_ATTRIBUTE; attribute < FIRST_INSTANCE_ATTRIBUTE + 5; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// Points the instance attributes at instance `first` of the bound instance buffer.
+void GraphicsSystem::PointInstanceAttributes(std::uint32_t first) {
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(SpriteInstance);
+    for (GLuint i = 0; i < 5; ++i)
+        glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
+                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
 }
 
 void GraphicsSystem::SetFixedState() {
@@ -251,17 +277,83 @@ void GraphicsSystem::ObjectPass() {
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);
     ForgetHeldValues();
-    for (const auto& [z, entity] : drawOrder) {
-        if (world.HasComponent<UIComponent>(entity)) continue;
-        if (world.HasComponent<TileMapComponent>(entity))
-            DrawTileMap(entity);
-        else
-            DrawSprite(entity);
+    // A screen fade steps once per draw, and a pending level change freezes the colour:
+    // both need the sprites drawn one by one.
+    if (!screenFadeActive && !world.Systems().transitionPending) {
+        BatchedObjectPass();
+    } else {
+        for (const auto& [z, entity] : drawOrder) {
+            if (world.HasComponent<UIComponent>(entity)) continue;
+            if (world.HasComponent<TileMapComponent>(entity))
+                DrawTileMap(entity);
+            else
+                DrawSprite(entity);
+        }
     }
     glUniform1i(objectUniforms.numLights, 0);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GraphicsSystem::CollectBatches() {
+    EcsWorld& world = World();
+    instances.clear();
+    batchSteps.clear();
+    for (const auto& [z, entity] : drawOrder) {
+        if (world.HasComponent<UIComponent>(entity)) continue;
+        if (world.HasComponent<TileMapComponent>(entity)) {
+            batchSteps.push_back(BatchStep{0, 0, 0, entity});
+            continue;
+        }
+        auto& sprite = world.GetComponent<SpriteComponent>(entity);
+        if (!sprite.active) continue;
+        if (sprite.texture.id == 0 && !sprite.texturePath.empty())
+            sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+        const auto& transform = world.GetComponent<TransformComponent>(entity);
+        const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
+        const glm::mat4 model = ModelMatrix(transform, mirror);
+        instances.push_back(SpriteInstance{model[0], model[1], model[3],
+                                           glm::vec4(sprite.uvScale, sprite.uvOffset), sprite.colour});
+        const auto index = static_cast<std::uint32_t>(instances.size() - 1);
+        const bool extendsLast = !batchSteps.empty() && batchSteps.back().count > 0 &&
+                                 batchSteps.back().texture == sprite.texture.id;
+        if (extendsLast)
+            ++batchSteps.back().count;
+        else
+            batchSteps.push_back(BatchStep{sprite.texture.id, index, 1, NO_ENTITY});
+    }
+}
+
+void GraphicsSystem::BatchedObjectPass() {
+    CollectBatches();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (!instances.empty()) {
+        // A fresh store each frame, so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(SpriteInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+    }
+    bool batched = false;
+    for (const BatchStep& step : batchSteps) {
+        if (step.count == 0) {
+            if (batched) glUniform1i(batchedLocation, 0);
+            batched = false;
+            DrawTileMap(step.entity);
+            continue;
+        }
+        if (!batched) glUniform1i(batchedLocation, 1);
+        batched = true;
+        if (step.texture != boundTexture) {
+            boundTexture = step.texture;
+            glBindTexture(GL_TEXTURE_2D, boundTexture);
+        }
+        PointInstanceAttributes(step.first);
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(step.count));
+    }
+    if (batched) glUniform1i(batchedLocation, 0);
+    // Single draws read instance 0; keep it inside the buffer whatever its size next frame.
+    PointInstanceAttributes(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GraphicsSystem::ForegroundPass() {

@@ -70,9 +70,16 @@ public:
 
 private:
     void SetFixedState();
+    void CreateInstanceAttributes();
+    void PointInstanceAttributes(std::uint32_t first);
     void CreateTargets();
     void ResizeTarget();
     void ObjectPass();
+    // The object pass in batches: runs of neighbouring sprites in drawOrder that share a
+    // texture go to the driver as one instanced draw. Used while no screen fade steps per
+    // draw; the picture is the same as drawing them one by one.
+    void BatchedObjectPass();
+    void CollectBatches();
     void ForegroundPass();
     void TextPass();
     void ScreenPass();
@@ -105,6 +112,23 @@ private:
     glm::vec4 heldColour{0.f};
     bool holdsValues = false;
     void ForgetHeldValues();
+
+    // Per-sprite values of a batched draw: the model matrix's columns 0, 1 and 3, the texture
+    // window (uvScale, uvOffset) and the colour filter.
+    struct SpriteInstance {
+        glm::vec4 column0, column1, column3, window, colour;
+    };
+    // One step of the batched pass: sprites [first, first + count) of `instances` with one
+    // texture, or (count 0) the tile map `entity`.
+    struct BatchStep {
+        std::uint32_t texture = 0;
+        std::uint32_t first = 0, count = 0;
+        Entity entity = NO_ENTITY;
+    };
+    std::uint32_t instanceBuffer = 0;
+    std::int32_t batchedLocation = -1;
+    std::vector<SpriteInstance> instances;
+    std::vector<BatchStep> batchSteps;
 
     std::shared_ptr<CameraSystem> cameraSystem;
     std::shared_ptr<LightingSystem> lightingSystem;

@@ -71,6 +71,21 @@ public:
     }
     Rgb At(glm::vec2 world) const { return AtPixel(ToPixel(world)); }
 
+    size_t CountNonBlack() const {
+        size_t lit = 0;
+        for (size_t i = 0; i < pixels.size(); i += 3) lit += pixels[i] || pixels[i + 1] || pixels[i + 2];
+        return lit;
+    }
+
+    // Number of pixels whose colour differs from `other`'s.
+    size_t CountDifferences(const Picture& other) const {
+        size_t differences = 0;
+        for (size_t i = 0; i < pixels.size(); i += 3)
+            differences += pixels[i] != other.pixels[i] || pixels[i + 1] != other.pixels[i + 1] ||
+                           pixels[i + 2] != other.pixels[i + 2];
+        return differences;
+    }
+
 private:
     std::vector<unsigned char> pixels;
 };

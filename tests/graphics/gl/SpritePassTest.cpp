@@ -1,6 +1,8 @@
 // Pixel tests of the object and foreground passes: depth order, UI, mirroring, textures.
 #include <stb/stb_image_write.h>
 
+#include <random>
+
 #include "GlScene.h"
 #include "editor/TileMapComponent.h"
 #include "engine/graphics/TextureManager.h"
@@ -124,6 +126,47 @@ TEST_F(SpritePassTest, TileMapsDrawEachTileAtItsWorldPosition) {
     EXPECT_TRUE(picture.At({-200.f, 0.f}).Near(ToRgb(RED), 12)) << picture.At({-200.f, 0.f});
     EXPECT_TRUE(picture.At({200.f, 0.f}).Near(ToRgb(BLUE), 12)) << picture.At({200.f, 0.f});
     EXPECT_TRUE(picture.At({-200.f, 70.f}).Near(BLACK)) << picture.At({-200.f, 70.f});  // tiles take the transform's size
+}
+
+// Sprites that share a texture are drawn in batches unless a screen fade is running, when
+// each is drawn on its own; both must give the same picture.
+TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
+    EcsWorld& world = World();
+    const std::string halves = WriteImage("mixed-halves.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    const std::string images[] = {WHITE_IMAGE, halves, "Resources/Assets/Crate.png"};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-900.f, 900.f), y(-500.f, 500.f), size(30.f, 250.f), unit(0.f, 1.f);
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec4 colour{unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random)};
+        // Runs of neighbours share an image, with changes in between.
+        const Entity entity = MakeSprite({x(random), y(random)}, glm::vec2(size(random), size(random)),
+                                         static_cast<int>(unit(random) * 6), colour, images[(i / 7) % 3]);
+        auto& sprite = world.GetComponent<SpriteComponent>(entity);
+        if (i % 11 == 0) world.GetComponent<TransformComponent>(entity).rotation = unit(random) * 3.f;
+        if (i % 13 == 0) sprite.uvScale = {0.5f, 1.f};
+        if (i % 17 == 0) sprite.uvOffset = {0.5f, 0.f};
+        if (i % 19 == 0) sprite.active = false;
+        if (i % 23 == 0) world.AddComponent(entity, PlayerControllerComponent{});
+        if (i % 29 == 0) {
+            UIComponent ui;
+            ui.uiActive = true;
+            world.AddComponent(entity, ui);
+        }
+    }
+    const Entity tiles = MakeSprite({0.f, 0.f}, {120.f, 120.f}, 3, glm::vec4(1.f), halves);
+    TileMapComponent tileMap;
+    tileMap.tileUVSize = {0.5f, 1.f};
+    tileMap.tiles = {Tile{-300.f, 200.f, 0.f, 0.f, 0.5f, 1.f}, Tile{300.f, -200.f, 0.5f, 0.f, 1.f, 1.f}};
+    world.AddComponent(tiles, tileMap);
+    graphics->facing = -1.f;
+
+    const Picture batched = Render();
+    graphics->screenFadeActive = true;  // at factor 1 and no time passing, a fade changes nothing
+    graphics->screenFadeFactor = 1.f;
+    frameDelta = 0.f;
+    const Picture single = Render(1);
+    EXPECT_EQ(batched.CountDifferences(single), 0u);
+    EXPECT_GT(batched.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));  // the scene is busy
 }
 
 TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
