@@ -12,7 +12,7 @@ namespace {
 
 using PairSearch = BoxCollisionSystem::PairSearch;
 
-struct SceneSpec {
+struct SceneRecipe {
     std::uint32_t seed;
     int boxes;
     int steps;
@@ -37,23 +37,23 @@ struct SceneOutcome {
 
 class Scene {
 public:
-    Scene(const SceneSpec& spec, PairSearch search) : spec(spec), rng(spec.seed), meddleRng(spec.seed * 7919u) {
+    Scene(const SceneRecipe& recipe, PairSearch search) : recipe(recipe), rng(recipe.seed), meddleRng(recipe.seed * 7919u) {
         ResetPhysicsWorld();
         recorder.Install();
         World().GetSystem<BoxCollisionSystem>()->pairSearch = search;
-        if (spec.listenersMeddle) recorder.onEvent = [this](const ContactRecord& r) { Meddle(r); };
+        if (recipe.listenersMeddle) recorder.onEvent = [this](const ContactRecord& r) { Meddle(r); };
     }
 
     SceneOutcome Run() {
         // A few wide static platforms, then a crowd of mixed boxes.
         for (int i = 0; i < 4; ++i)
-            MakeBox({.position = {Uniform(0, spec.width), Uniform(-50, spec.width / 2)},
+            MakeBox({.position = {Uniform(0, recipe.width), Uniform(-50, recipe.width / 2)},
                      .scale = {Uniform(200, 600), 20},
                      .isStatic = true});
-        for (int i = 0; i < spec.boxes; ++i) AddRandomBox();
-        PlayerStatus::Instance().controlledEntity = static_cast<Entity>(Pick(spec.boxes));
+        for (int i = 0; i < recipe.boxes; ++i) AddRandomBox();
+        PlayerStatus::Instance().controlledEntity = static_cast<Entity>(Pick(recipe.boxes));
 
-        for (int step = 0; step < spec.steps; ++step) {
+        for (int step = 0; step < recipe.steps; ++step) {
             Step();
             if (step % 20 == 19) ChangeBetweenSteps();
         }
@@ -69,7 +69,7 @@ private:
         const float roll = Uniform(0, 1);
         const ColliderState state = roll < 0.7f ? AWAKE : roll < 0.9f ? TRIGGER : ASLEEP;
         const float size = Chance(0.1f) ? Uniform(60, 200) : Uniform(8, 50);
-        const Entity e = MakeBox({.position = {Uniform(0, spec.width), Uniform(0, spec.width / 2)},
+        const Entity e = MakeBox({.position = {Uniform(0, recipe.width), Uniform(0, recipe.width / 2)},
                                   .scale = {size * Uniform(0.5f, 1.5f), size},
                                   .isStatic = Chance(0.25f),
                                   .state = state,
@@ -145,7 +145,7 @@ private:
         return outcome;
     }
 
-    SceneSpec spec;
+    SceneRecipe recipe;
     std::mt19937 rng;
     std::mt19937 meddleRng;
     ContactRecorder recorder;
@@ -158,15 +158,15 @@ int CountEvents(const SceneOutcome& outcome, std::int32_t type, std::int32_t cat
     return count;
 }
 
-void ExpectSameOutcome(const SceneSpec& spec) {
-    const SceneOutcome reference = Scene(spec, PairSearch::AllPairs).Run();
-    const SceneOutcome fast = Scene(spec, PairSearch::BroadPhase).Run();
+void ExpectSameOutcome(const SceneRecipe& recipe) {
+    const SceneOutcome reference = Scene(recipe, PairSearch::AllPairs).Run();
+    const SceneOutcome fast = Scene(recipe, PairSearch::BroadPhase).Run();
 
     // The scene must exercise every kind of event, or the comparison proves little.
     for (std::int32_t type : {EV_COLLISION_ENTER, EV_COLLISION_STAY, EV_COLLISION_EXIT})
         for (std::int32_t category : {CAT_COLLISION, CAT_TRIGGER})
             EXPECT_GT(CountEvents(reference, type, category), 0) << "type " << type << " category " << category;
-    if (spec.listenersMeddle) EXPECT_GT(reference.meddles, 20);
+    if (recipe.listenersMeddle) EXPECT_GT(reference.meddles, 20);
 
     ASSERT_EQ(fast.events.size(), reference.events.size());
     for (std::size_t i = 0; i < reference.events.size(); ++i)

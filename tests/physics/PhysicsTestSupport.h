@@ -91,7 +91,7 @@ inline void ResetPhysicsWorld() {
     World().GetSystem<BoxCollisionSystem>()->pairSearch = BoxCollisionSystem::PairSearch::BroadPhase;
 }
 
-struct BoxSpec {
+struct BoxRecipe {
     glm::vec2 position{0.f, 0.f};
     glm::vec2 scale{1.f, 1.f};
     bool isStatic = false;
@@ -101,21 +101,21 @@ struct BoxSpec {
 };
 
 // An entity with a transform, a rigid body, a box collider and a box-shaped collider.
-inline Entity MakeBox(const BoxSpec& spec) {
+inline Entity MakeBox(const BoxRecipe& recipe) {
     EcsWorld& world = World();
     const Entity entity = world.CreateEntity();
     TransformComponent transform;
-    transform.position = spec.position;
-    transform.scale = spec.scale;
+    transform.position = recipe.position;
+    transform.scale = recipe.scale;
     world.AddComponent(entity, transform);
     RigidbodyComponent body;
-    body.isStatic = spec.isStatic;
-    body.invMass = spec.isStatic ? 0.f : 1.f;
-    body.velocity = spec.velocity;
-    body.bounciness = spec.bounciness;
+    body.isStatic = recipe.isStatic;
+    body.invMass = recipe.isStatic ? 0.f : 1.f;
+    body.velocity = recipe.velocity;
+    body.bounciness = recipe.bounciness;
     world.AddComponent(entity, body);
     BoxCollider2DComponent box;
-    box.state = spec.state;
+    box.state = recipe.state;
     world.AddComponent(entity, box);
     world.AddComponent(entity, ColliderComponent(std::make_shared<BoxShape>()));
     return entity;
