@@ -7,9 +7,9 @@
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
-#include <memory>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -45,7 +45,7 @@ public:
     // The camera's view: look-at from the camera position along its front, rolled by the shake.
     glm::mat4 CameraView() const;
 
-    // Frame steps 1 and 2: the view rectangle, culling, and drawOrder by z.
+    // The start of every frame: the view rectangle, culling, and drawOrder by z.
     void BuildDrawOrder();
 
     // Time the last frame's parts took on this thread, seconds: CPU time, and wall time
