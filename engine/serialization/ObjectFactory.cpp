@@ -19,30 +19,6 @@
 
 namespace Vantor {
 
-MemberUpdate MemberUpdate::Float(std::string key, float value) {
-    MemberUpdate update;
-    update.key = std::move(key);
-    update.kind = Kind::Float;
-    update.floatValue = value;
-    return update;
-}
-
-MemberUpdate MemberUpdate::Int(std::string key, std::int32_t value) {
-    MemberUpdate update;
-    update.key = std::move(key);
-    update.kind = Kind::Int;
-    update.intValue = value;
-    return update;
-}
-
-MemberUpdate MemberUpdate::String(std::string key, std::string value) {
-    MemberUpdate update;
-    update.key = std::move(key);
-    update.kind = Kind::String;
-    update.stringValue = std::move(value);
-    return update;
-}
-
 bool IsSafeFileName(const std::string& name, const char* what) {
     const bool safe = !name.empty() && name.find_first_of(std::string("/\\;\0", 4)) == std::string::npos &&
                       name.find("..") == std::string::npos;
@@ -252,14 +228,10 @@ std::string LevelFileText(std::int32_t slots) {
 const char* const ARCHETYPE_FILE_TEXT = "{\n  \"Signature\": 0,\n  \"Entity\": \"\",\n  \"Children\": \"\"\n}";
 
 rapidjson::Value ValueOf(const MemberUpdate& update, rapidjson::Document::AllocatorType& allocator) {
-    switch (update.kind) {
-        case MemberUpdate::Kind::Float: return rapidjson::Value(static_cast<double>(update.floatValue));
-        case MemberUpdate::Kind::Int: return rapidjson::Value(update.intValue);
-        case MemberUpdate::Kind::String:
-            return rapidjson::Value(update.stringValue.data(), static_cast<rapidjson::SizeType>(update.stringValue.size()),
-                                    allocator);
-    }
-    return rapidjson::Value();
+    if (const float* number = std::get_if<float>(&update.value)) return rapidjson::Value(static_cast<double>(*number));
+    if (const std::int32_t* integer = std::get_if<std::int32_t>(&update.value)) return rapidjson::Value(*integer);
+    const std::string& text = std::get<std::string>(update.value);
+    return rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
 // Sets (or, when missing, appends) each key of a parsed object in turn.

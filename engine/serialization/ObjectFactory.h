@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -33,16 +34,12 @@ struct ArchetypeRecord {
 
 // One key a save writes, with its value.
 struct MemberUpdate {
-    enum class Kind { Float, Int, String };
     std::string key;
-    Kind kind = Kind::Int;
-    float floatValue = 0.f;
-    std::int32_t intValue = 0;
-    std::string stringValue;
+    std::variant<float, std::int32_t, std::string> value;
 
-    static MemberUpdate Float(std::string key, float value);
-    static MemberUpdate Int(std::string key, std::int32_t value);
-    static MemberUpdate String(std::string key, std::string value);
+    static MemberUpdate Float(std::string key, float value) { return {std::move(key), value}; }
+    static MemberUpdate Int(std::string key, std::int32_t value) { return {std::move(key), value}; }
+    static MemberUpdate String(std::string key, std::string value) { return {std::move(key), std::move(value)}; }
 };
 
 // A name that becomes a file name must stay inside its folder: no separators, no "..", no

@@ -217,18 +217,14 @@ TEST_F(LevelFileTest, OneRewriteSaveEqualsKeyByKeySave) {
     std::vector<MemberUpdate> updates;
     ASSERT_TRUE(factory.LevelMemberUpdates(updates));
     ASSERT_EQ(updates.size(), 3u * 5u + 9u);
+    const std::string byKey = "Resources/Levels/ByKey.json";
     for (const MemberUpdate& update : updates) {
-        switch (update.kind) {
-            case MemberUpdate::Kind::Float:
-                ASSERT_FALSE(factory.SetFloatMember("Resources/Levels/ByKey.json", update.key, update.floatValue));
-                break;
-            case MemberUpdate::Kind::Int:
-                ASSERT_FALSE(factory.SetIntMember("Resources/Levels/ByKey.json", update.key, update.intValue));
-                break;
-            case MemberUpdate::Kind::String:
-                ASSERT_FALSE(factory.SetStringMember("Resources/Levels/ByKey.json", update.key, update.stringValue));
-                break;
-        }
+        if (const float* number = std::get_if<float>(&update.value))
+            ASSERT_FALSE(factory.SetFloatMember(byKey, update.key, *number));
+        else if (const std::int32_t* integer = std::get_if<std::int32_t>(&update.value))
+            ASSERT_FALSE(factory.SetIntMember(byKey, update.key, *integer));
+        else
+            ASSERT_FALSE(factory.SetStringMember(byKey, update.key, std::get<std::string>(update.value)));
     }
     const std::uint64_t before = FileRewriteCount();
     ASSERT_TRUE(factory.WriteLevel(FIVE));
