@@ -437,13 +437,15 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     if (world.HasComponent<UIComponent>(entity) && !world.GetComponent<UIComponent>(entity).uiActive) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
-    const glm::mat4 model = ModelMatrix(transform, mirror);
+    DrawQuad(objectUniforms, sprite, ModelMatrix(transform, mirror));
+}
 
+void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
     BindSpriteTexture(sprite);
-    SetVec2(objectUniforms.uvScale, sprite.uvScale, heldUvScale);
-    SetVec2(objectUniforms.uvOffset, sprite.uvOffset, heldUvOffset);
-    glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-    SetDrawColour(objectUniforms.colourFilter, sprite);
+    SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
+    SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
+    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    SetDrawColour(uniforms.colourFilter, sprite);
     holdsValues = true;
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
@@ -452,15 +454,7 @@ void GraphicsSystem::DrawUIElement(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
-    const glm::mat4 model = ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f);
-
-    BindSpriteTexture(sprite);
-    glUniformMatrix4fv(foregroundUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-    SetVec2(foregroundUniforms.uvScale, sprite.uvScale, heldUvScale);
-    SetVec2(foregroundUniforms.uvOffset, sprite.uvOffset, heldUvOffset);
-    SetDrawColour(foregroundUniforms.colourFilter, sprite);
-    holdsValues = true;
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f));
 }
 
 void GraphicsSystem::DrawTileMap(Entity entity) {

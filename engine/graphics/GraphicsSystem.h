@@ -106,6 +106,8 @@ private:
                      numLights = -1;
     };
     SpriteUniforms objectUniforms, foregroundUniforms;
+    // One quad with the sprite's texture, uv window and colour filter.
+    void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model);
     // What the current pass last gave the program; reset at the start of each pass.
     std::uint32_t boundTexture = 0;
     glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
