@@ -1,19 +1,14 @@
 #include "ConfigFile.h"
 
-#include <cstdio>
 #include <iostream>
-#include <memory>
-#include <vector>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/filereadstream.h>
+
+#include "engine/serialization/JsonFile.h"
 
 namespace Vantor {
 
 namespace {
-
-constexpr std::size_t READ_BUFFER_SIZE = 1048575;
 
 // A normal window when the file cannot be used.
 AppConfig DefaultConfig() {
@@ -35,10 +30,6 @@ bool Reject(const std::string& path, const std::string& reason, AppConfig& confi
     config = DefaultConfig();
     return false;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 class KeyReader {
 public:
@@ -87,18 +78,9 @@ private:
 }  // namespace
 
 bool ReadConfig(const std::string& path, AppConfig& config) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-    if (!file) return Reject(path, "cannot open the configuration file", config);
-
-    std::vector<char> buffer(READ_BUFFER_SIZE);
-    rapidjson::FileReadStream stream(file.get(), buffer.data(), buffer.size());
     rapidjson::Document document;
-    document.ParseStream(stream);
-    if (document.HasParseError())
-        return Reject(path,
-                      std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-                          " at offset " + std::to_string(document.GetErrorOffset()) + ")",
-                      config);
+    std::string error;
+    if (ReadJsonFile(path, document, error) != JsonRead::Ok) return Reject(path, "the file " + error, config);
     if (!document.IsObject()) return Reject(path, "the file does not hold a JSON object", config);
 
     AppConfig read;
