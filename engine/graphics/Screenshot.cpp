@@ -1,13 +1,14 @@
 #include "Screenshot.h"
 
-#include <cstdio>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include <GL/glew.h>
 #include <stb/stb_image_write.h>
 
 #include "engine/graphics/GlContext.h"
+#include "engine/serialization/JsonFile.h"
 
 namespace Vantor {
 
@@ -29,13 +30,15 @@ bool CaptureScreenshot(const std::string& path) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(viewport[0], viewport[1], width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
-    // Written beside the target and renamed over it, so a failed write leaves no torn file.
-    const std::string temporary = path + ".tmp";
+    std::string png;
+    const auto append = [](void* target, void* data, int size) {
+        static_cast<std::string*>(target)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
     stbi_flip_vertically_on_write(1);  // OpenGL rows start at the bottom
-    const bool written = stbi_write_png(temporary.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+    const bool encoded = stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3) != 0;
     stbi_flip_vertically_on_write(0);
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // Replaced atomically, so a failed write leaves no torn file.
+    if (!encoded || !WriteFileAtomically(path, png)) {
         std::cerr << "Screenshot: could not write " << path << "\n";
         return false;
     }
