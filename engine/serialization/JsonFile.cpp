@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/filereadstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/prettywriter.h>
@@ -88,26 +87,13 @@ JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, st
         error = "cannot be opened for reading (" + std::string(std::strerror(errno)) + ")";
         return JsonRead::CannotOpen;
     }
+    // The file is read once; the number check and the parse both work on the text in memory.
     // One buffer serves every read: files are read one at a time, on the main thread.
     static const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
-    {
-        rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
-        NumberCheck check;
-        rapidjson::Reader reader;
-        const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(stream, check);
-        if (checked.Code() == rapidjson::kParseErrorTermination) {
-            error = RefusedNumberText(check, checked.Offset());
-            return JsonRead::NotJson;
-        }
-    }
-    std::rewind(file.get());
-    rapidjson::FileReadStream stream(file.get(), buffer.get(), READ_BUFFER_SIZE);
-    document.ParseStream<JSON_PARSE_FLAGS>(stream);
-    if (document.HasParseError()) {
-        error = "is not valid JSON: " + ParseErrorText(document);
-        return JsonRead::NotJson;
-    }
-    return JsonRead::Ok;
+    std::string text;
+    for (std::size_t got; (got = std::fread(buffer.get(), 1, READ_BUFFER_SIZE, file.get())) > 0;)
+        text.append(buffer.get(), got);
+    return ParseJsonText(text, document, error) ? JsonRead::Ok : JsonRead::NotJson;
 }
 
 bool ParseJsonText(const std::string& text, rapidjson::Document& document, std::string& error) {

@@ -13,7 +13,7 @@ constexpr unsigned JSON_PARSE_FLAGS = rapidjson::kParseFullPrecisionFlag;
 
 enum class JsonRead { Ok, CannotOpen, NotJson };
 
-// Parses the file at `path` (read through a 1 MiB - 1 byte buffer). On failure `error` says
+// Parses the file at `path` (read once, through a 1 MiB - 1 byte buffer). On failure `error` says
 // why: the file cannot be opened, the parse error and its offset, or a number that is
 // refused (below). On a parse error the document holds its code and offset.
 JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, std::string& error);
