@@ -4,15 +4,13 @@
 
 #include <glm/common.hpp>
 
+#include "engine/physics/Geometry.h"
+
 namespace Vantor {
 
 namespace {
 
 constexpr std::uint32_t NO_POSITION = 0xFFFFFFFFu;
-
-bool Overlap(const BroadPhase::Box& a, const BroadPhase::Box& b) {
-    return !(b.min.x > a.max.x || a.min.x > b.max.x || b.min.y > a.max.y || a.min.y > b.max.y);
-}
 
 bool IsRegular(const BroadPhase::Box& box) { return box.min.x <= box.max.x && box.min.y <= box.max.y; }
 
@@ -108,7 +106,8 @@ void BroadPhase::FindPairs(const std::vector<Box>& boxes, std::vector<std::uint3
             const Box& a = boxes[irregular[k]];
             for (std::uint32_t position = 0; position < boxes.size(); ++position) {
                 if (irregularRank[position] != 0 && irregularRank[position] <= k + 1) continue;
-                if (Overlap(a, boxes[position])) pairs.push_back(PairKey(a.index, boxes[position].index));
+                const Box& b = boxes[position];
+                if (BoxesOverlap(a.min, a.max, b.min, b.max)) pairs.push_back(PairKey(a.index, b.index));
             }
         }
     }

@@ -23,9 +23,11 @@ void UpdateBoxBounds(BoxCollider2DComponent& box, const TransformComponent& tran
     ++boundsVersion;
 }
 
-bool BoxesOverlap(const AABB& a, const AABB& b) {
-    return !(b.min.x > a.max.x || a.min.x > b.max.x || b.min.y > a.max.y || a.min.y > b.max.y);
+bool BoxesOverlap(glm::vec2 minA, glm::vec2 maxA, glm::vec2 minB, glm::vec2 maxB) {
+    return !(minB.x > maxA.x || minA.x > maxB.x || minB.y > maxA.y || minA.y > maxB.y);
 }
+
+bool BoxesOverlap(const AABB& a, const AABB& b) { return BoxesOverlap(a.min, a.max, b.min, b.max); }
 
 bool BoxesOverlap(const BoxCollider2DComponent& a, const BoxCollider2DComponent& b) {
     return BoxesOverlap(a.aabb, b.aabb);

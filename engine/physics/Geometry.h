@@ -17,6 +17,7 @@ class TransformComponent;
 void UpdateBoxBounds(BoxCollider2DComponent& box, const TransformComponent& transform);
 
 // Boxes that only touch overlap.
+bool BoxesOverlap(glm::vec2 minA, glm::vec2 maxA, glm::vec2 minB, glm::vec2 maxB);
 bool BoxesOverlap(const AABB& a, const AABB& b);
 bool BoxesOverlap(const BoxCollider2DComponent& a, const BoxCollider2DComponent& b);
 
