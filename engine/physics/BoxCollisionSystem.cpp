@@ -218,6 +218,13 @@ void BoxCollisionSystem::RunBroadPhase() {
         FindCandidates();
         next = FirstCandidateFrom(cursor);
     };
+    // Runs the exit scan; returns whether its listeners changed components or bounds.
+    auto scan = [&]() {
+        manager.CheckEndedContacts(entities);
+        filtersStale = true;
+        scanPending = watch.Changed();
+        return scanPending;
+    };
 
     for (;;) {
         const std::uint64_t candidate = next < candidates.size() ? Position(candidates[next]) : end;
@@ -225,13 +232,7 @@ void BoxCollisionSystem::RunBroadPhase() {
             std::uint64_t tested = 0;
             if (FindTestedPair(cursor, candidate, tested)) {
                 cursor = tested + 1;
-                manager.CheckEndedContacts(entities);
-                scanPending = false;
-                filtersStale = true;
-                if (watch.Changed()) {
-                    scanPending = true;
-                    refresh();
-                }
+                if (scan()) refresh();
                 continue;
             }
         }
@@ -243,15 +244,7 @@ void BoxCollisionSystem::RunBroadPhase() {
         if (result.dispatched) filtersStale = true;
         bool changed = watch.Changed();
         if (changed) scanPending = true;
-        if (result.outcome == Outcome::Tested && scanPending) {
-            manager.CheckEndedContacts(entities);
-            scanPending = false;
-            filtersStale = true;
-            if (watch.Changed()) {
-                changed = true;
-                scanPending = true;
-            }
-        }
+        if (result.outcome == Outcome::Tested && scanPending && scan()) changed = true;
         if (changed) refresh();
     }
 }
