@@ -39,13 +39,11 @@ void LightingSystem::DrawLights() {
 
 void LightingSystem::DrawMarkers() {
     EcsWorld& world = World();
-    const bool showMarkers = !world.Systems().gameIsRunning;
+    if (world.Systems().gameIsRunning) return;
     glUseProgram(lightingProgram);
     glBindVertexArray(quad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     for (Entity entity : entities) {
-        ++lightCount;
-        if (!showMarkers) continue;
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         glm::mat4 model = glm::translate(glm::mat4(1.f), glm::vec3(transform.position, 1.f));
         model = glm::rotate(model, transform.rotation, glm::vec3(0.f, 0.f, 1.f));
@@ -71,15 +69,16 @@ const LightingSystem::LightUniforms& LightingSystem::UniformsFor(int index) {
 
 void LightingSystem::SendLights() {
     EcsWorld& world = World();
-    AABB reach = ComputeViewRectangle();
-    ViewArea::Instance().bounds = reach;
+    // The frame's view rectangle, set when the draw order was built.
+    AABB reach = ViewArea::Instance().bounds;
     reach.min -= glm::vec2(VIEW_MARGIN);
     reach.max += glm::vec2(VIEW_MARGIN);
 
+    int index = static_cast<int>(entities.size());
     glUseProgram(objectProgram);
-    glUniform1i(numLightsLocation, lightCount);
+    glUniform1i(numLightsLocation, index);
     for (Entity entity : entities) {
-        const int index = --lightCount;
+        --index;
         const LightUniforms& uniforms = UniformsFor(index);
         const glm::vec2 position = world.GetComponent<TransformComponent>(entity).position;
         const bool inReach = position.x >= reach.min.x && position.x <= reach.max.x && position.y >= reach.min.y &&

@@ -43,7 +43,6 @@ private:
     std::uint32_t matricesBuffer = 0;
     std::int32_t transformLocation = -1;
     std::int32_t numLightsLocation = -1;
-    std::int32_t lightCount = 0;
     std::vector<LightUniforms> uniformCache;
 };
 
