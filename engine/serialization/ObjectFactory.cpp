@@ -260,6 +260,20 @@ bool UpdatedText(const rapidjson::Document& base, const std::vector<MemberUpdate
     return true;
 }
 
+// The entity's signature without the bits files never store.
+Signature StoredSignature(Entity entity) {
+    return Signature(World().GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
+}
+
+// The record of an entity as a prefab, without its children; false (with `problem`) when its
+// text would not read back.
+bool ArchetypeRecordOf(Entity entity, ArchetypeRecord& record, std::string& problem) {
+    HierarchyInfo info = World().GetHierarchyInfo(entity);
+    info.entity = entity;
+    record.signature = StoredSignature(entity);
+    return EntityToReadableText(info, record.entityText, problem);
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string joined;
     for (const std::string& name : names) joined += name + ";";
@@ -427,9 +441,8 @@ bool ObjectFactory::LevelMemberUpdates(std::vector<MemberUpdate>& updates) const
         if (auto found = savedIndex.find(info.parent); info.parent != NO_ENTITY && found != savedIndex.end())
             parentIndex = found->second;
         const std::string index = std::to_string(i);
-        updates.push_back(MemberUpdate::Int("Signature" + index,
-                                            static_cast<std::int32_t>(world.GetSignature(entity).to_ulong() &
-                                                                      STORED_SIGNATURE_MASK)));
+        updates.push_back(
+            MemberUpdate::Int("Signature" + index, static_cast<std::int32_t>(StoredSignature(entity).to_ulong())));
         updates.push_back(MemberUpdate::String("Entity" + index, std::move(record)));
         updates.push_back(MemberUpdate::Int("EntityParent" + index, parentIndex));
     }
@@ -517,17 +530,15 @@ bool ObjectFactory::CreateArchetypeFile(const std::string& path) { return WriteF
 bool ObjectFactory::AddArchetype(Entity entity) {
     EcsWorld& world = World();
     if (!world.IsAlive(entity)) return false;
-    HierarchyInfo info = world.GetHierarchyInfo(entity);
-    info.entity = entity;
+    const HierarchyInfo& info = world.GetHierarchyInfo(entity);
     if (!IsSafeFileName(info.name, "prefab name")) return false;
     ArchetypeRecord record;
     std::string problem;
-    if (!EntityToReadableText(info, record.entityText, problem)) {
+    if (!ArchetypeRecordOf(entity, record, problem)) {
         std::cerr << "Prefab \"" << info.name << "\" is not saved: " << problem << '\n';
         return false;
     }
     for (Entity child : info.children) record.children += world.GetHierarchyInfo(child).name + ";";
-    record.signature = Signature(world.GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
     archetypes[info.name] = std::move(record);
     return CreateArchetypeFile(ArchetypePath(info.name)) && SaveArchetypeList();
 }
@@ -558,18 +569,15 @@ bool ObjectFactory::CollectArchetypeFiles(Entity entity, const std::string& name
     }
     if (!world.IsAlive(entity) || !IsSafeFileName(name, "prefab name")) return false;
 
-    HierarchyInfo info = world.GetHierarchyInfo(entity);
-    info.entity = entity;
     ArchetypeRecord record;
     std::string problem;
-    if (!EntityToReadableText(info, record.entityText, problem)) {
+    if (!ArchetypeRecordOf(entity, record, problem)) {
         std::cerr << "Prefab \"" << name << "\" cannot be saved: " << problem << "; nothing is saved\n";
         return false;
     }
-    record.signature = Signature(world.GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
 
     ancestorNames.push_back(name);
-    for (Entity child : info.children) {
+    for (Entity child : world.GetHierarchyInfo(entity).children) {
         const std::string childName = world.GetHierarchyInfo(child).name;
         if (!CollectArchetypeFiles(child, childName, ancestorNames, visited, files)) return false;
         record.children += childName + ";";
@@ -663,10 +671,6 @@ bool ObjectFactory::CheckPrefabFamily(const std::string& name, std::string& prob
 }
 
 Entity ObjectFactory::InstantiateArchetype(const std::string& name, bool addToHierarchy, bool addSave) {
-    return Instantiate(name, addToHierarchy, addSave);
-}
-
-Entity ObjectFactory::Instantiate(const std::string& name, bool addToHierarchy, bool addSave) {
     if (!archetypes.count(name)) return NO_ENTITY;
     std::string problem;
     if (!CheckPrefabFamily(name, problem)) {

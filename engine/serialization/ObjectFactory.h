@@ -92,7 +92,6 @@ public:
     std::function<std::string()> tileSetText;
 
 private:
-    Entity Instantiate(const std::string& name, bool addToHierarchy, bool addSave);
     // False, with `problem`, when the prefab contains itself or nests too deep.
     bool CheckPrefabFamily(const std::string& name, std::string& problem) const;
     bool CollectArchetypeFiles(Entity entity, const std::string& name, std::vector<std::string>& ancestorNames,
