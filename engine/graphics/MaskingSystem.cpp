@@ -21,10 +21,10 @@ void MaskingSystem::Update() {
         const double offset = mask.maskOffset;
         const double start = offset + mask.maskVelocity;
         const double end = offset + 1.0 / mask.maskSizeX + mask.maskVelocity;
-        if (end > 1.0) {
+        // Running past the end stops a mask that does not loop; a looping one keeps its offset.
+        if (end > 1.0 && !mask.maskLooping) {
+            mask.maskActive = false;
             mask.maskOffset = 0.f;
-            if (!mask.maskLooping) mask.maskActive = false;
-            if (mask.maskActive) mask.maskOffset = static_cast<float>(offset);
         }
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         sprite.maskWindow.x = static_cast<float>(start);
