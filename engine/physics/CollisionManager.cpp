@@ -45,12 +45,6 @@ void SendByState(ColliderState state, Entity self, Entity other) {
 
 }  // namespace
 
-std::size_t EntityPairHash::operator()(const EntityPair& pair) const {
-    const std::uint64_t a = std::min(pair.first, pair.second);
-    const std::uint64_t b = std::max(pair.first, pair.second);
-    return std::hash<std::uint64_t>{}((a + b) * (a + b + 1) / 2 + b);
-}
-
 // ---- ContactSet ---------------------------------------------------------------------------
 
 std::uint32_t ContactSet::Key(EntityPair pair) {
@@ -93,11 +87,6 @@ bool ContactSet::Insert(EntityPair pair) {
     contacts.push_back(fresh);
     slots[slot] = static_cast<std::uint32_t>(contacts.size());
     return true;
-}
-
-bool ContactSet::Contains(EntityPair pair) const {
-    if (slots.empty()) return false;
-    return slots[FindSlot(Key(pair))] != EMPTY_SLOT;
 }
 
 void ContactSet::EraseAt(const std::vector<std::uint32_t>& positions) {

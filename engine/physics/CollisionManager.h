@@ -22,11 +22,6 @@ struct EntityPair {
     }
 };
 
-// Cantor pairing of the two ids, taken in ascending order so that equal pairs hash alike.
-struct EntityPairHash {
-    std::size_t operator()(const EntityPair& pair) const;
-};
-
 // The pairs in contact, in the order their contacts began. Each remembers the generation of
 // both ids, so a pair whose entity was destroyed and its id reused (a level load restarts the
 // ids) is not mistaken for the old contact.
@@ -41,7 +36,6 @@ public:
     // Records the pair with the entities' current generations. Returns true when the pair was
     // not in contact (a stale record of earlier holders of the ids is taken over).
     bool Insert(EntityPair pair);
-    bool Contains(EntityPair pair) const;
     // Whether the stored generations still name the entities that hold the ids now.
     static bool IsCurrent(const Contact& contact);
     // Drops the contacts at the given positions (ascending), keeping the order of the rest.
