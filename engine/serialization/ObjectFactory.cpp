@@ -247,11 +247,9 @@ void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpda
     }
 }
 
-// The pretty text of `base` (a JSON object) with the updates applied.
-bool UpdatedText(const rapidjson::Document& base, const std::vector<MemberUpdate>& updates, const std::string& path,
+// Applies the updates to `document` (a JSON object) and gives its pretty text.
+bool UpdatedText(rapidjson::Document& document, const std::vector<MemberUpdate>& updates, const std::string& path,
                  std::string& text) {
-    rapidjson::Document document;
-    document.CopyFrom(base, document.GetAllocator());
     ApplyToDocument(document, updates);
     if (!PrettyJson(document, text)) {
         std::cerr << "Could not write \"" << path << "\": a value is not a finite number; the file is unchanged\n";
@@ -594,16 +592,16 @@ bool ObjectFactory::SaveArchetype(const std::string& name, Entity entity) {
     std::set<Entity> visited;
     if (!CollectArchetypeFiles(entity, name, ancestorNames, visited, files)) return false;
 
-    rapidjson::Document empty;
-    empty.Parse(ARCHETYPE_FILE_TEXT);
     bool saved = true;
     bool listChanged = false;
     for (auto& [fileName, record] : files) {
         const std::vector<MemberUpdate> updates = {
             MemberUpdate::Int("Signature", static_cast<std::int32_t>(record.signature.to_ulong())),
             MemberUpdate::String("Entity", record.entityText), MemberUpdate::String("Children", record.children)};
+        rapidjson::Document file;
+        file.Parse(ARCHETYPE_FILE_TEXT);
         std::string text;
-        if (!UpdatedText(empty, updates, ArchetypePath(fileName), text) ||
+        if (!UpdatedText(file, updates, ArchetypePath(fileName), text) ||
             !WriteFileAtomically(ArchetypePath(fileName), text)) {
             saved = false;
             continue;
