@@ -74,6 +74,12 @@ glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
     return model;
 }
 
+// A sprite read while there was no context gets its texture at its first draw.
+void LoadMissingTexture(SpriteComponent& sprite) {
+    if (sprite.texture.id == 0 && !sprite.texturePath.empty())
+        sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+}
+
 }  // namespace
 
 void GraphicsSystem::Init() {
@@ -308,8 +314,7 @@ void GraphicsSystem::CollectBatches() {
         }
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         if (!sprite.active) continue;
-        if (sprite.texture.id == 0 && !sprite.texturePath.empty())
-            sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+        LoadMissingTexture(sprite);
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
         const glm::mat4 model = ModelMatrix(transform, mirror);
@@ -390,9 +395,7 @@ void GraphicsSystem::SetVec4(std::int32_t location, const glm::vec4& value) {
 }
 
 void GraphicsSystem::BindSpriteTexture(SpriteComponent& sprite) {
-    // A sprite read while there was no context gets its texture at its first draw.
-    if (sprite.texture.id == 0 && !sprite.texturePath.empty())
-        sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+    LoadMissingTexture(sprite);
     if (sprite.texture.id == boundTexture) return;
     boundTexture = sprite.texture.id;
     glBindTexture(GL_TEXTURE_2D, boundTexture);
@@ -434,7 +437,6 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active) return;
-    if (world.HasComponent<UIComponent>(entity) && !world.GetComponent<UIComponent>(entity).uiActive) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
     DrawQuad(objectUniforms, sprite, ModelMatrix(transform, mirror));
