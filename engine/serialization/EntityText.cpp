@@ -126,8 +126,6 @@ bool ReadBody(BaseComponent& component, const std::string& body, std::string& pr
 
 }  // namespace
 
-const char* RecordPrefix(ComponentType type) { return type < COMPONENT_TYPE_COUNT ? Codecs()[type].prefix : ""; }
-
 std::unique_ptr<BaseComponent> MakeComponent(ComponentType type) {
     return type < COMPONENT_TYPE_COUNT ? Codecs()[type].make() : nullptr;
 }

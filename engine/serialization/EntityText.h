@@ -48,9 +48,6 @@ void AddStagedComponents(Entity entity, StagedComponents& staged, bool addSave);
 bool TextToComponents(Entity entity, Signature signature, const std::string& componentText, bool addSave,
                       std::string& error);
 
-// The record prefix of a component type ("Transform", "Particle Emitter", ...), empty for
-// the types that write no record.
-const char* RecordPrefix(ComponentType type);
 
 // A default-constructed component of the given type id (0..25), or null beyond 25.
 std::unique_ptr<BaseComponent> MakeComponent(ComponentType type);

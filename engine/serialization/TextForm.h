@@ -41,8 +41,6 @@ public:
     explicit Reader(const std::string& body, char separator = ';') : pieces(Split(body, separator)) {}
 
     bool AtEnd() const { return next >= pieces.size(); }
-    std::size_t Remaining() const { return AtEnd() ? 0 : pieces.size() - next; }
-    bool Skip() { return !AtEnd() && (++next, true); }
 
     bool Float(float& target) { return !AtEnd() && ToFloat(pieces[next++], target); }
     bool Int(std::int32_t& target) { return !AtEnd() && ToInt(pieces[next++], target); }
