@@ -14,6 +14,7 @@
 
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/graphics/DebugDrawSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
@@ -112,6 +113,7 @@ protected:
         // Tests in one process share the systems; start each without a screen fade.
         graphics->screenFadeActive = false;
         graphics->facing = 1.f;
+        World().GetSystem<DebugDrawSystem>()->debugEnabled = false;
     }
 
     Entity MakeSprite(glm::vec2 position, glm::vec2 scale, int z, glm::vec4 colour,
