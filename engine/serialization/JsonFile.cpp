@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -47,7 +48,7 @@ struct NumberCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberCheck
     std::string refused;
 };
 
-constexpr unsigned NUMBER_CHECK_FLAGS = rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned NUMBER_CHECK_FLAGS = JSON_PARSE_FLAGS | rapidjson::kParseNumbersAsStringsFlag;
 
 std::string RefusedNumberText(const NumberCheck& check, std::size_t offset) {
     return "holds the number " + check.refused + " at offset " + std::to_string(offset) + ", longer than " +
@@ -99,8 +100,11 @@ JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, st
 bool ParseJsonText(const std::string& text, rapidjson::Document& document, std::string& error) {
     NumberCheck check;
     rapidjson::Reader reader;
+    // The same stream as the document parse below (it skips byte-order-mark bytes), so the
+    // check sees exactly the numbers the parse will convert.
     rapidjson::MemoryStream memory(text.data(), text.size());
-    const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(memory, check);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(stream, check);
     if (checked.Code() == rapidjson::kParseErrorTermination) {
         error = RefusedNumberText(check, checked.Offset());
         return false;

@@ -192,6 +192,8 @@ TEST_F(LevelFileTest, UnreadableFilesStopTheLoad) {
         // Numbers the packaged JSON library's exact conversion cannot handle.
         {"[0." + std::string(400, '0') + "]", "holds the number"},
         {"{\"CameraZoom\": 0." + std::string(30, '0') + "1e-300}", "holds the number"},
+        // Byte-order-mark bytes are skipped by the parser, so the number check must skip them too.
+        {"\xbb[6666666666666.66666666666666666663E-00357]", "holds the number"},
     };
     for (const auto& [text, message] : cases) {
         WriteFile("Resources/Levels/Bad.json", text);
