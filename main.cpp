@@ -1,3 +1,3 @@
-#include "engine/core/Application.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) { return Vantor::RunApplication(argc, argv); }

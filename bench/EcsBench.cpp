@@ -1,9 +1,9 @@
 // Entity and component storage at 10k and 60k entities.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;

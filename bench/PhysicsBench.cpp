@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/BoxCollisionSystem.h"
 #include "engine/physics/ColliderComponent.h"
@@ -15,8 +17,6 @@
 #include "engine/physics/ForceManager.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/PlayerStatus.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
@@ -68,7 +68,7 @@ void BuildScene(int boxes) {
     EventDispatcher::Instance().ClearListeners();
     CollisionManager::Instance().Clear();
     ForceManager::Instance().Clear();
-    PlayerStatus::Instance().controlledEntity = NO_ENTITY;
+    ControlledCharacter::Instance().entity = NO_ENTITY;
 
     const int half = boxes / 2;
     const float spacing = 14.f;

@@ -16,12 +16,12 @@
 #include <unistd.h>
 
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/CameraState.h"
 #include "platform/Window.h"
 #include "tests/support/TestWorld.h"
 

@@ -9,16 +9,17 @@
 #include <string>
 
 #include "engine/audio/AudioEmitterComponent.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/serialization/JsonFile.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/SceneManager.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/CameraComponent.h"
 #include "game/LogicComponent.h"
+#include "game/SceneManager.h"
 #include "game/SoulComponent.h"
 #include "game/StatsComponent.h"
-#include "game/UIComponent.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;

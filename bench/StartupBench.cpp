@@ -14,8 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/Registry.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/core/Registry.h"
 
 namespace fs = std::filesystem;
 

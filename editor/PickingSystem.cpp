@@ -1,7 +1,7 @@
 #include "PickingSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
 
 namespace Vantor {
 

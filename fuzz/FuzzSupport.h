@@ -9,12 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/Hooks.h"
+#include "app/Registry.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Registry.h"
-#include "engine/serialization/SceneManager.h"
-#include "game/CameraState.h"
 #include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
 
 namespace Vantor::Fuzzing {
 
@@ -22,6 +23,7 @@ inline void RegisterWorld() {
     EcsWorld& world = World();
     RegisterComponents(world);
     RegisterSystems(world);
+    ConnectLayers(world);
     EventDispatcher::Instance().ClearListeners();
     world.Systems().InitAll();
 }

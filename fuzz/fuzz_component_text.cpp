@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "engine/core/TextForm.h"
 #include "engine/serialization/EntityText.h"
-#include "engine/serialization/TextForm.h"
 
 using namespace Vantor;
 

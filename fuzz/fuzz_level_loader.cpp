@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!EntityToReadableText(info, text, problem)) continue;  // a save refuses it
         EntityRecordParts parts;
         StagedComponents staged;
-        const Signature stored(world.GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
+        const Signature stored = StoredSignature(entity);
         if (!SplitEntityRecord(text, parts) || parts.name != info.name || parts.tag != info.tag ||
             !ReadComponents(stored, parts.components, staged, error))
             __builtin_trap();

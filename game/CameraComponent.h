@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -18,5 +19,7 @@ public:
     bool cameraActive = true;            // this entity is the camera's target
     glm::vec2 offset{0.f, 0.f};          // added to the target position
 };
+
+VANTOR_COMPONENT_ID(CameraComponent, 9)
 
 }  // namespace Vantor

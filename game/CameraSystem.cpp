@@ -1,8 +1,8 @@
 #include "CameraSystem.h"
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "game/CameraComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -20,5 +21,7 @@ public:
     float reservedX = 0.f;  // no effect on behaviour
     float reservedY = 0.f;
 };
+
+VANTOR_COMPONENT_ID(CursorComponent, 12)
 
 }  // namespace Vantor

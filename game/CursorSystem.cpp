@@ -1,8 +1,8 @@
 #include "CursorSystem.h"
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "game/CursorComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "engine/serialization/TextForm.h"
+#include "engine/core/TextForm.h"
 
 namespace Vantor {
 

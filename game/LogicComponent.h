@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 #include "game/AIType.h"
 
 namespace Vantor {
@@ -23,5 +24,7 @@ public:
     std::bitset<AI_STATE_COUNT> activeStates;  // rebuilt every frame, never saved
     AIState currentState = AIState::Idle;      // the state last run; saved as the initial state
 };
+
+VANTOR_COMPONENT_ID(LogicComponent, 6)
 
 }  // namespace Vantor

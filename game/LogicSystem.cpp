@@ -1,7 +1,7 @@
 #include "LogicSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
 #include "game/LogicComponent.h"
 #include "game/StatsComponent.h"
 

@@ -1,9 +1,9 @@
 #include "MenuControllerSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/UIComponent.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/UIComponent.h"
 
 namespace Vantor {
 

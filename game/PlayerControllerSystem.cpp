@@ -1,8 +1,8 @@
 #include "PlayerControllerSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "game/PlayerControllerComponent.h"
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
+#include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
 
 namespace Vantor {

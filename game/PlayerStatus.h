@@ -1,6 +1,7 @@
 #pragma once
-// Everything about the player that outlives a single entity or level: the controlled
-// character, timers, teleport charges, world, hitchhike state, checkpoints and soul tallies.
+// Everything about the player that outlives a single entity or level: timers, teleport
+// charges, world, hitchhike state, checkpoints and soul tallies. The controlled character
+// itself is core data (ControlledCharacter), since physics and graphics read it too.
 // The operations on it arrive with the player controller, souls and checkpoints.
 #include <cstdint>
 #include <map>
@@ -26,7 +27,6 @@ struct CheckpointRecord {
 struct PlayerStatus {
     static PlayerStatus& Instance();
 
-    Entity controlledEntity = NO_ENTITY;
     Entity indicatorEntity = NO_ENTITY;
     bool facingLeft = false;
     bool movementEnabled = true;

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -35,5 +36,7 @@ public:
     float emojiDelay = 0.f;
     std::int32_t level = 0;  // the inspector's "Level" choice; kept in memory only, never saved
 };
+
+VANTOR_COMPONENT_ID(StatsComponent, 7)
 
 }  // namespace Vantor

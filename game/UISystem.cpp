@@ -1,7 +1,7 @@
 #include "UISystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "game/UIComponent.h"
+#include "engine/graphics/UIComponent.h"
 
 namespace Vantor {
 

@@ -1,11 +1,11 @@
 #include "ConsoleSignals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
 #include <unistd.h>
 
-#include "engine/core/AppState.h"
 
 namespace Vantor {
 
@@ -18,6 +18,9 @@ void Print(const char* text) {
     const ssize_t ignored = ::write(STDOUT_FILENO, text, std::strlen(text));
     (void)ignored;
 }
+
+// Cleared by close and shutdown; an atomic<bool> store is safe in a signal handler.
+std::atomic<bool>* runningFlag = nullptr;
 
 void OnConsoleSignal(int signalNumber) {
     switch (signalNumber) {
@@ -32,11 +35,11 @@ void OnConsoleSignal(int signalNumber) {
         break;
     case SIGHUP:
         Print("Ctrl-Close event\n\n");
-        appState.running = false;
+        if (runningFlag) *runningFlag = false;
         break;
     case SIGTERM:
         Print("Ctrl-Shutdown event\n\n");
-        appState.running = false;
+        if (runningFlag) *runningFlag = false;
         break;
     default:
         break;
@@ -45,7 +48,8 @@ void OnConsoleSignal(int signalNumber) {
 
 }  // namespace
 
-void InstallConsoleSignalHandlers() {
+void InstallConsoleSignalHandlers(std::atomic<bool>& running) {
+    runningFlag = &running;
     struct sigaction action {};
     action.sa_handler = OnConsoleSignal;
     sigemptyset(&action.sa_mask);

@@ -144,18 +144,13 @@ void Window::PumpEvents(InputSource source) {
 void Window::Apply(WindowAction action) {
     switch (action) {
     case WindowAction::FocusLost:
-        appState.windowFocused = false;
         SetCursorGrabbed(false);
-        appState.timeScale = 0.f;
         break;
     case WindowAction::FocusGained:
-        appState.windowFocused = true;
         SetCursorGrabbed(true);
-        appState.timeScale = 1.f;
         break;
     case WindowAction::Close:
         // The window itself goes at shutdown, after the current frame.
-        appState.running = false;
         break;
     case WindowAction::Resized:
         FitViewport();
@@ -166,6 +161,7 @@ void Window::Apply(WindowAction action) {
     case WindowAction::None:
         break;
     }
+    if (actionListener) actionListener(action);
 }
 
 void Window::SetBorderlessFullScreen() {

@@ -41,7 +41,11 @@ public:
     void Show();
     // Pumps every waiting event; window events become WindowActions and are applied.
     void PumpEvents(InputSource source);
+    // Does the window's own part of an action (cursor grab, viewport, full screen), then
+    // tells the action listener, which keeps the application's run state.
     void Apply(WindowAction action);
+    using ActionListener = std::function<void(WindowAction)>;
+    void SetActionListener(ActionListener listener) { actionListener = std::move(listener); }
 
     void SetBorderlessFullScreen();
     void SetWindowed();
@@ -70,6 +74,7 @@ private:
     void* context = nullptr;
     bool fullScreen = false;
     EventHook eventHook;
+    ActionListener actionListener;
 };
 
 // The window-procedure row an event stands for; None for events the game ignores.

@@ -14,6 +14,8 @@ JOBS=$(nproc)
 echo "== Building (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TESTS=ON -DVANTOR_BENCH=OFF
 cmake --build build
+echo "== Checking the layers (every header compiled alone with its own layer's include paths)"
+cmake --build build --target vantor_layer_check
 
 echo "== Running the tests"
 export ALSOFT_DRIVERS=null

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -26,5 +27,7 @@ public:
     bool spatial = false;
     float maxDistance = 1.f;
 };
+
+VANTOR_COMPONENT_ID(AudioEmitterComponent, 10)
 
 }  // namespace Vantor

@@ -1,7 +1,7 @@
 #include "AudioSystem.h"
 
-#include "engine/core/EcsWorld.h"
 #include "engine/audio/AudioEmitterComponent.h"
+#include "engine/core/EcsWorld.h"
 
 namespace Vantor {
 

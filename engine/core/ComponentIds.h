@@ -1,49 +1,23 @@
 #pragma once
-// The fixed type id of every component. Signatures are stored in level files as integers,
-// so these numbers are part of the file format and never change.
+// Component type ids. Signatures are stored in level files as integers, so every component
+// type has a fixed id, given in its own header with VANTOR_COMPONENT_ID right after the
+// class; the ids are part of the file format and never change. The composition root
+// registers the types in id order and checks at compile time that none is missing.
 #include "Types.h"
 
 namespace Vantor {
 
 template <typename T>
-struct ComponentId;  // only the component types listed below have an id
+struct ComponentId;  // only component types given an id below their class have one
 
-#define VANTOR_COMPONENT_ID(Type, Id)                          \
-    class Type;                                                 \
-    template <>                                                 \
-    struct ComponentId<Type> {                                  \
-        static constexpr ComponentType value = Id;              \
+// Used inside namespace Vantor, after the component's class.
+#define VANTOR_COMPONENT_ID(Type, Id)              \
+    template <>                                     \
+    struct ComponentId<Type> {                      \
+        static constexpr ComponentType value = Id;  \
     };
 
-VANTOR_COMPONENT_ID(SpriteComponent, 0)
-VANTOR_COMPONENT_ID(RigidbodyComponent, 1)
-VANTOR_COMPONENT_ID(TransformComponent, 2)
-VANTOR_COMPONENT_ID(CircleCollider2DComponent, 3)
-VANTOR_COMPONENT_ID(BoxCollider2DComponent, 4)
-VANTOR_COMPONENT_ID(PlayerControllerComponent, 5)
-VANTOR_COMPONENT_ID(LogicComponent, 6)
-VANTOR_COMPONENT_ID(StatsComponent, 7)
-VANTOR_COMPONENT_ID(AnimationComponent, 8)
-VANTOR_COMPONENT_ID(CameraComponent, 9)
-VANTOR_COMPONENT_ID(AudioEmitterComponent, 10)
-VANTOR_COMPONENT_ID(UIComponent, 11)
-VANTOR_COMPONENT_ID(CursorComponent, 12)
-VANTOR_COMPONENT_ID(ColliderComponent, 13)
-VANTOR_COMPONENT_ID(TextComponent, 14)
-VANTOR_COMPONENT_ID(BackgroundComponent, 15)
-VANTOR_COMPONENT_ID(ParticleEmitterComponent, 16)
-VANTOR_COMPONENT_ID(ParticleComponent, 17)
-VANTOR_COMPONENT_ID(MaskingComponent, 18)
-VANTOR_COMPONENT_ID(FadeComponent, 19)
-VANTOR_COMPONENT_ID(LightComponent, 20)
-VANTOR_COMPONENT_ID(ForegroundComponent, 21)
-VANTOR_COMPONENT_ID(SoulComponent, 22)
-VANTOR_COMPONENT_ID(TileMapComponent, 23)
-VANTOR_COMPONENT_ID(ChildComponent, 24)
-VANTOR_COMPONENT_ID(SaveComponent, 25)
-
-#undef VANTOR_COMPONENT_ID
-
+// The number of component types the file format knows.
 constexpr ComponentType COMPONENT_TYPE_COUNT = 26;
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ComponentCatalog.h"
 #include "ComponentManager.h"
 #include "EntityManager.h"
 #include "EventDispatcher.h"
@@ -34,8 +35,20 @@ public:
     void DestroyAllEntities();
     void ResetEntityIds() { entityManager->ResetEntityIds(); }
 
+    // Gives the type its storage and its catalogue entry (how entity records show it).
     template <typename T>
-    void RegisterComponent() { componentManager->RegisterComponent<T>(); }
+    void RegisterComponent(RecordForm record = {}) {
+        componentManager->RegisterComponent<T>();
+        catalog.Set(GetComponentType<T>(), ComponentInfo{
+            record,
+            []() -> std::unique_ptr<BaseComponent> { return std::make_unique<T>(); },
+            [](EcsWorld& world, Entity entity, const BaseComponent& component) {
+                world.AddComponent<T>(entity, static_cast<const T&>(component));
+            },
+            [](EcsWorld& world, Entity entity) -> BaseComponent& { return world.GetComponent<T>(entity); },
+        });
+    }
+    const ComponentCatalog& Catalog() const { return catalog; }
 
     template <typename T>
     void AddComponent(Entity entity, const T& component) {
@@ -96,6 +109,7 @@ public:
     WorldHooks hooks;
 
 private:
+    ComponentCatalog catalog;
     std::unique_ptr<ComponentManager> componentManager;
     std::unique_ptr<EntityManager> entityManager;
     std::unique_ptr<SystemManager> systemManager;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -23,5 +24,7 @@ public:
     bool notReversed = true;
     bool alwaysAnimate = false;  // animate while stopped or paused too
 };
+
+VANTOR_COMPONENT_ID(AnimationComponent, 8)
 
 }  // namespace Vantor

@@ -1,6 +1,7 @@
 #pragma once
 // Marks a backdrop sprite. Drawing treats it like any sprite; its depth is its z.
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -12,5 +13,7 @@ public:
 
     float parallax = 1.2f;
 };
+
+VANTOR_COMPONENT_ID(BackgroundComponent, 15)
 
 }  // namespace Vantor

@@ -1,13 +1,13 @@
 // Text forms of the rendering components other than the sprite.
 #include <sstream>
 
+#include "engine/core/TextForm.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/graphics/BackgroundComponent.h"
 #include "engine/graphics/FadeComponent.h"
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/MaskingComponent.h"
 #include "engine/graphics/TextComponent.h"
-#include "engine/serialization/TextForm.h"
 
 namespace Vantor {
 

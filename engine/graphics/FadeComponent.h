@@ -1,6 +1,7 @@
 #pragma once
 // Raises or lowers a sprite's alpha over time.
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -14,5 +15,7 @@ public:
     bool isFading = true;
     bool fadingIn = true;
 };
+
+VANTOR_COMPONENT_ID(FadeComponent, 19)
 
 }  // namespace Vantor

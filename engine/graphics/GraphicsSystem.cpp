@@ -10,10 +10,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "editor/TileMapComponent.h"
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/graphics/DebugDrawSystem.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GlContext.h"
@@ -21,13 +22,10 @@
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
+#include "engine/graphics/TileMapComponent.h"
 #include "engine/graphics/TransformBounds.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/graphics/ViewArea.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/CameraState.h"
-#include "game/CameraSystem.h"
-#include "game/PlayerControllerComponent.h"
-#include "game/UIComponent.h"
 
 namespace Vantor {
 
@@ -86,10 +84,8 @@ void GraphicsSystem::Init() {
     ListenToEvents();
     EcsWorld& world = World();
     world.SetSystemSignature<GraphicsSystem>(MakeSignature<SpriteComponent, TransformComponent>());
-    cameraSystem = world.GetSystem<CameraSystem>();
     lightingSystem = world.GetSystem<LightingSystem>();
     fontSystem = world.GetSystem<FontSystem>();
-    debugDrawSystem = world.GetSystem<DebugDrawSystem>();
 
     if (!GlContextCurrent()) {
         std::cout << "GraphicsSystem: no OpenGL context; nothing will be drawn\n";
@@ -219,14 +215,12 @@ void GraphicsSystem::ResizeTarget() {
 glm::mat4 GraphicsSystem::CameraView() const {
     const CameraState& camera = CameraState::Instance();
     const glm::vec3 eye(camera.position, static_cast<float>(camera.depth));
-    glm::vec3 front(0.f, 0.f, -1.f), up(0.f, 1.f, 0.f);
-    float roll = 0.f;
-    if (cameraSystem) {
-        front = cameraSystem->front;
-        up = cameraSystem->up;
-        roll = cameraSystem->shakeRoll;
-    }
-    return glm::lookAt(eye, eye + front, up) * glm::rotate(glm::mat4(1.f), roll, glm::vec3(0.f, 0.f, 1.f));
+    return glm::lookAt(eye, eye + camera.front, camera.up) *
+           glm::rotate(glm::mat4(1.f), camera.shakeRoll, glm::vec3(0.f, 0.f, 1.f));
+}
+
+bool GraphicsSystem::IsCharacter(Entity entity) const {
+    return (World().GetSignature(entity) & characterComponents).any();
 }
 
 void GraphicsSystem::BuildDrawOrder() {
@@ -236,7 +230,7 @@ void GraphicsSystem::BuildDrawOrder() {
     EcsWorld& world = World();
     for (Entity entity : entities) {
         auto& transform = world.GetComponent<TransformComponent>(entity);
-        const bool neverCulled = world.HasComponent<PlayerControllerComponent>(entity) ||
+        const bool neverCulled = IsCharacter(entity) ||
                                  world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity);
         if (!neverCulled) {
             UpdateTransformBounds(transform);
@@ -269,7 +263,7 @@ void GraphicsSystem::Update() {
     ForegroundPass();
     if (lightingSystem) lightingSystem->DrawLights();
     TextPass();
-    if (debugDrawSystem) debugDrawSystem->DrawDebug();
+    if (drawDebug) drawDebug();
     ScreenPass();
     const Stamp end = Stamp::Now();
     lastFrameTimes.frameCpu = end.CpuSince(start);
@@ -316,7 +310,7 @@ void GraphicsSystem::CollectBatches() {
         if (!sprite.active) continue;
         LoadMissingTexture(sprite);
         const auto& transform = world.GetComponent<TransformComponent>(entity);
-        const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
+        const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
         const glm::mat4 model = ModelMatrix(transform, mirror);
         instances.push_back(SpriteInstance{model[0], model[1], model[3],
                                            glm::vec4(sprite.uvScale, sprite.uvOffset), sprite.colour});
@@ -438,7 +432,7 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
-    const float mirror = world.HasComponent<PlayerControllerComponent>(entity) ? facing : 1.f;
+    const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
     DrawQuad(objectUniforms, sprite, ModelMatrix(transform, mirror));
 }
 
@@ -511,7 +505,7 @@ void GraphicsSystem::Shutdown() {}
 
 void GraphicsSystem::Receive(Event& event) {
     if (event.GetEventType() == EV_ENTITY_MOVE) {
-        if (auto* move = dynamic_cast<EntMoveEvent*>(&event)) facing = move->direction.x;
+        if (auto* move = dynamic_cast<EntMoveEvent*>(&event)) ControlledCharacter::Instance().facing = move->direction.x;
         return;
     }
     if (event.GetEventType() == EV_FADE) {

@@ -7,6 +7,7 @@
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,12 +17,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/System.h"
+#include "engine/core/Types.h"
 #include "engine/graphics/SpriteQuad.h"
 
 namespace Vantor {
 
-class CameraSystem;
-class DebugDrawSystem;
 class FontSystem;
 class LightingSystem;
 class SpriteComponent;
@@ -56,8 +56,11 @@ public:
     };
     FrameTimes lastFrameTimes;
 
-    // Horizontal mirror factor applied to player sprites.
-    float facing = 1.0f;
+    // Entities holding any of these components are characters: their sprites face the way
+    // the controlled character faces, and they are never culled.
+    Signature characterComponents;
+    // Draws the debug outlines over the objects, before the lights and text (F3).
+    std::function<void()> drawDebug;
     // Entities to draw this frame as (z, entity), by z; equal z keeps ascending entity
     // order. Kept between frames so rebuilding it does not allocate.
     std::vector<std::pair<std::int32_t, Entity>> drawOrder;
@@ -69,6 +72,7 @@ public:
     bool screenFadeTransition = false;
 
 private:
+    bool IsCharacter(Entity entity) const;
     void SetFixedState();
     void CreateInstanceAttributes();
     void PointInstanceAttributes(std::uint32_t first);
@@ -132,10 +136,8 @@ private:
     std::vector<SpriteInstance> instances;
     std::vector<BatchStep> batchSteps;
 
-    std::shared_ptr<CameraSystem> cameraSystem;
     std::shared_ptr<LightingSystem> lightingSystem;
     std::shared_ptr<FontSystem> fontSystem;
-    std::shared_ptr<DebugDrawSystem> debugDrawSystem;
 };
 
 }  // namespace Vantor

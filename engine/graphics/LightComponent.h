@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -20,5 +21,7 @@ public:
     float radius = 1.f;
     glm::vec4 tint{1.f, 1.f, 1.f, 1.f};
 };
+
+VANTOR_COMPONENT_ID(LightComponent, 20)
 
 }  // namespace Vantor

@@ -5,12 +5,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/GlContext.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/ViewArea.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

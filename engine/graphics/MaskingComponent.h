@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -18,5 +19,7 @@ public:
     bool maskActive = true;  // not saved
     bool maskLooping = false;
 };
+
+VANTOR_COMPONENT_ID(MaskingComponent, 18)
 
 }  // namespace Vantor

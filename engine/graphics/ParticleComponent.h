@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -21,5 +22,7 @@ public:
     float lifetime = 0.f;  // seconds left
     bool fading = false;   // copied from the emitter; nothing reads it
 };
+
+VANTOR_COMPONENT_ID(ParticleComponent, 17)
 
 }  // namespace Vantor

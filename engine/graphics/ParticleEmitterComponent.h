@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -34,5 +35,7 @@ public:
     bool reversed = false;
     std::string texturePath;
 };
+
+VANTOR_COMPONENT_ID(ParticleEmitterComponent, 16)
 
 }  // namespace Vantor

@@ -1,8 +1,8 @@
 #include "ParticleEmitterSystem.h"
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

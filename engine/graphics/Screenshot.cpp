@@ -7,8 +7,8 @@
 #include <GL/glew.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/graphics/GlContext.h"
-#include "engine/serialization/JsonFile.h"
 
 namespace Vantor {
 

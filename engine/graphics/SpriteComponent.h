@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 #include "engine/graphics/TextureManager.h"
 
 namespace Vantor {
@@ -26,5 +27,7 @@ public:
     // Multiplied into the texture colour; the fade system animates its alpha.
     glm::vec4 colour{1.f, 1.f, 1.f, 1.f};
 };
+
+VANTOR_COMPONENT_ID(SpriteComponent, 0)
 
 }  // namespace Vantor

@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -17,5 +18,7 @@ public:
     glm::vec4 textColour{0.f, 0.f, 0.f, 0.f};
     std::string text;
 };
+
+VANTOR_COMPONENT_ID(TextComponent, 14)
 
 }  // namespace Vantor

@@ -1,6 +1,6 @@
 #pragma once
 // The box by which culling, hovering and picking test a transform.
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
 
 namespace Vantor {
 

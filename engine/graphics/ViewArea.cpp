@@ -1,7 +1,7 @@
 #include "ViewArea.h"
 
 #include "engine/core/AppState.h"
-#include "game/CameraState.h"
+#include "engine/core/CameraState.h"
 
 namespace Vantor {
 

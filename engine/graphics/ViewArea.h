@@ -3,7 +3,7 @@
 // world and editor-viewport positions.
 #include <glm/vec2.hpp>
 
-#include "engine/physics/AABB.h"
+#include "engine/core/AABB.h"
 
 namespace Vantor {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/physics/AABB.h"
+#include "engine/core/AABB.h"
 
 namespace Vantor {
 

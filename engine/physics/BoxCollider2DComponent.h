@@ -2,8 +2,9 @@
 // An axis-aligned box collider; the box follows the entity's transform.
 #include <string>
 
+#include "engine/core/AABB.h"
 #include "engine/core/BaseComponent.h"
-#include "engine/physics/AABB.h"
+#include "engine/core/ComponentIds.h"
 #include "engine/physics/ColliderState.h"
 
 namespace Vantor {
@@ -22,5 +23,7 @@ public:
     bool collided = false;  // overlapping another box; debug drawing picks its colour by it
     AABB aabb;
 };
+
+VANTOR_COMPONENT_ID(BoxCollider2DComponent, 4)
 
 }  // namespace Vantor

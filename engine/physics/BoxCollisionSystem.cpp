@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/CollisionManager.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/PlayerStatus.h"
 
 // The step, as every form runs it:
 //  1. the bounds of every box that is not asleep follow its transform;
@@ -33,7 +33,7 @@ namespace Vantor {
 
 namespace {
 
-bool IsControlled(Entity entity) { return entity == PlayerStatus::Instance().controlledEntity; }
+bool IsControlled(Entity entity) { return entity == ControlledCharacter::Instance().entity; }
 
 const ColliderComponent& ColliderOf(Entity entity) {
     // An entity without a ColliderComponent collides as a new collider would: default layer,

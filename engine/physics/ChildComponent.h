@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 #include "engine/core/Types.h"
 
 namespace Vantor {
@@ -21,5 +22,7 @@ public:
     glm::vec2 localScale{0.f, 0.f};     // child scale / parent scale, per axis
     float localRotation = 0.f;          // child rotation - parent rotation
 };
+
+VANTOR_COMPONENT_ID(ChildComponent, 24)
 
 }  // namespace Vantor

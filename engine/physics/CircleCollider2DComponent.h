@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 #include "engine/physics/BoundingCircle.h"
 #include "engine/physics/ColliderState.h"
 
@@ -20,5 +21,7 @@ public:
     bool collided = false;
     BoundingCircle circle;
 };
+
+VANTOR_COMPONENT_ID(CircleCollider2DComponent, 3)
 
 }  // namespace Vantor

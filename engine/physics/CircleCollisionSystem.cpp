@@ -1,9 +1,9 @@
 #include "CircleCollisionSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/CircleCollider2DComponent.h"
+#include "engine/physics/RigidbodyComponent.h"
 
 namespace Vantor {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/TextForm.h"
 #include "engine/physics/LayerManager.h"
-#include "engine/serialization/TextForm.h"
 
 namespace Vantor {
 

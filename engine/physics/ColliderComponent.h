@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 #include "engine/physics/Shapes.h"
 
 namespace Vantor {
@@ -55,5 +56,7 @@ bool LayersMatch(LayerSet layerA, LayerSet collidesWithA, LayerSet layerB, Layer
 
 // Index of the lowest set bit, or -1 when no bit is set (the inspector shows that layer's name).
 int LowestLayerIndex(LayerSet layers);
+
+VANTOR_COMPONENT_ID(ColliderComponent, 13)
 
 }  // namespace Vantor

@@ -7,11 +7,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/CollisionEvents.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

@@ -1,9 +1,9 @@
 #include "CollisionSystem.h"
 
 #include "engine/core/EcsWorld.h"
-#include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/ColliderComponent.h"
+#include "engine/physics/RigidbodyComponent.h"
 
 namespace Vantor {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/physics/AABB.h"
+#include "engine/core/AABB.h"
 
 namespace Vantor {
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/graphics/GraphicsSystem.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/ChildComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/PlayerStatus.h"
 
 namespace Vantor {
 
@@ -23,7 +22,7 @@ void RemoveChildFrom(Entity parent, Entity child) {
 
 // The character riding a parent keeps its size; its sprite faces the way the parent faces.
 void FaceLikeParent(const TransformComponent& parent) {
-    if (auto graphics = World().GetSystem<GraphicsSystem>()) graphics->facing = parent.scale.x < 0.f ? -1.f : 1.f;
+    ControlledCharacter::Instance().facing = parent.scale.x < 0.f ? -1.f : 1.f;
 }
 
 void ApplyOffsets(const ChildComponent& link, TransformComponent& child, const TransformComponent& parent,
@@ -60,7 +59,7 @@ void ParentChildSystem::Shutdown() {}
 
 void ParentChildSystem::Update() {
     EcsWorld& world = World();
-    const Entity character = PlayerStatus::Instance().controlledEntity;
+    const Entity character = ControlledCharacter::Instance().entity;
     for (Entity child : entities) {
         auto& link = world.GetComponent<ChildComponent>(child);
         if (link.parent == NO_ENTITY || !HasTransform(link.parent)) continue;

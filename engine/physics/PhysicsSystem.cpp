@@ -6,13 +6,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/AppState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/ForceManager.h"
+#include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/PlayerControllerComponent.h"
-#include "game/PlayerStatus.h"
 
 namespace Vantor {
 
@@ -36,7 +36,7 @@ void PhysicsSystem::Update() {
 // fixed step of the frame, so a frame with several steps adds several entries each step.
 void PhysicsSystem::AddPlayerDrive() {
     EcsWorld& world = World();
-    const Entity player = PlayerStatus::Instance().controlledEntity;
+    const Entity player = ControlledCharacter::Instance().entity;
     if (player == NO_ENTITY || !world.HasComponent<PlayerControllerComponent>(player)) return;
     const auto& controller = world.GetComponent<PlayerControllerComponent>(player);
     float direction = 0.f;

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -31,5 +32,7 @@ public:
     float mass = 1.f;
     float invMass = 1.f;               // 0 for a static body
 };
+
+VANTOR_COMPONENT_ID(RigidbodyComponent, 1)
 
 }  // namespace Vantor

@@ -3,94 +3,15 @@
 #include <array>
 #include <exception>
 
-#include "TextForm.h"
-#include "editor/TileMapComponent.h"
-#include "engine/audio/AudioEmitterComponent.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/graphics/AnimationComponent.h"
-#include "engine/graphics/BackgroundComponent.h"
-#include "engine/graphics/FadeComponent.h"
-#include "engine/graphics/ForegroundComponent.h"
-#include "engine/graphics/LightComponent.h"
-#include "engine/graphics/MaskingComponent.h"
-#include "engine/graphics/ParticleComponent.h"
-#include "engine/graphics/ParticleEmitterComponent.h"
-#include "engine/graphics/SpriteComponent.h"
-#include "engine/graphics/TextComponent.h"
-#include "engine/physics/BoxCollider2DComponent.h"
-#include "engine/physics/ChildComponent.h"
-#include "engine/physics/CircleCollider2DComponent.h"
-#include "engine/physics/ColliderComponent.h"
-#include "engine/physics/RigidbodyComponent.h"
+#include "engine/core/TextForm.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/CameraComponent.h"
-#include "game/CursorComponent.h"
-#include "game/LogicComponent.h"
-#include "game/PlayerControllerComponent.h"
-#include "game/SoulComponent.h"
-#include "game/StatsComponent.h"
-#include "game/UIComponent.h"
 
 namespace Vantor {
 
 namespace {
 
-// What the record code needs of one component type.
-struct ComponentCodec {
-    const char* prefix;  // empty: the type writes no record
-    std::string (*body)(Entity);
-    std::unique_ptr<BaseComponent> (*make)();
-    void (*add)(Entity, const BaseComponent&);
-};
-
-template <typename T>
-ComponentCodec CodecFor(const char* prefix) {
-    return ComponentCodec{
-        prefix,
-        [](Entity entity) { return World().GetComponent<T>(entity).Serialize(); },
-        []() -> std::unique_ptr<BaseComponent> { return std::make_unique<T>(); },
-        [](Entity entity, const BaseComponent& component) {
-            World().AddComponent<T>(entity, static_cast<const T&>(component));
-        },
-    };
-}
-
-const std::array<ComponentCodec, COMPONENT_TYPE_COUNT>& Codecs() {
-    static const std::array<ComponentCodec, COMPONENT_TYPE_COUNT> codecs = {
-        CodecFor<SpriteComponent>("Sprite"),
-        CodecFor<RigidbodyComponent>("Rigidbody"),
-        CodecFor<TransformComponent>("Transform"),
-        CodecFor<CircleCollider2DComponent>("BoundingCircle"),
-        CodecFor<BoxCollider2DComponent>("BoxCollider"),
-        CodecFor<PlayerControllerComponent>("PlayerController"),
-        CodecFor<LogicComponent>("LogicComponent"),
-        CodecFor<StatsComponent>("StatsComponent"),
-        CodecFor<AnimationComponent>("Animation"),
-        CodecFor<CameraComponent>("Camera"),
-        CodecFor<AudioEmitterComponent>("Audio"),
-        CodecFor<UIComponent>("UI"),
-        CodecFor<CursorComponent>("Cursor"),
-        CodecFor<ColliderComponent>("Collider"),
-        CodecFor<TextComponent>("Text"),
-        CodecFor<BackgroundComponent>("Background"),
-        CodecFor<ParticleEmitterComponent>("Particle Emitter"),
-        CodecFor<ParticleComponent>("Particle"),
-        CodecFor<MaskingComponent>("Masking"),
-        CodecFor<FadeComponent>("FADE"),
-        CodecFor<LightComponent>("LIGHT"),
-        CodecFor<ForegroundComponent>("Foreground"),
-        CodecFor<SoulComponent>(""),
-        CodecFor<TileMapComponent>(""),
-        CodecFor<ChildComponent>(""),
-        CodecFor<SaveComponent>(""),
-    };
-    return codecs;
-}
-
-constexpr ComponentType PARTICLE_TYPE = GetComponentType<ParticleComponent>();
-// Types 23..25 are neither read nor added from a record.
-constexpr ComponentType LAST_RECORDED_TYPE = GetComponentType<SoulComponent>();
+const ComponentInfo* Info(ComponentType type) { return World().Catalog().Find(type); }
 
 // Skips past the next "{" and takes the text up to the next "}" (consumed). Without a "{"
 // the rest of the text is the body, as a stream scan would leave it.
@@ -127,7 +48,8 @@ bool ReadBody(BaseComponent& component, const std::string& body, std::string& pr
 }  // namespace
 
 std::unique_ptr<BaseComponent> MakeComponent(ComponentType type) {
-    return type < COMPONENT_TYPE_COUNT ? Codecs()[type].make() : nullptr;
+    const ComponentInfo* info = Info(type);
+    return info ? info->make() : nullptr;
 }
 
 namespace {
@@ -140,14 +62,15 @@ std::string BuildRecord(const HierarchyInfo& info, std::string* problem) {
     const Signature signature = World().GetSignature(info.entity);
     std::string text = "Name{" + info.name + "}|Tag{" + info.tag + "}|";
     for (ComponentType type = 0; type < COMPONENT_TYPE_COUNT; ++type) {
-        const ComponentCodec& codec = Codecs()[type];
-        if (signature.test(type) && codec.prefix[0] != '\0') {
-            text += codec.prefix;
+        const ComponentInfo* component = Info(type);
+        if (component && signature.test(type) && component->record.name[0] != '\0') {
+            const RecordForm& form = component->record;
+            text += form.name;
             text += '{';
-            if (type != PARTICLE_TYPE) {
-                const std::string body = codec.body(info.entity);
+            if (form.writesBody) {
+                const std::string body = component->get(World(), info.entity).Serialize();
                 if (problem && problem->empty() && BreaksRecord(body))
-                    *problem = std::string("its ") + codec.prefix + " text holds \"{\", \"}\" or a line end";
+                    *problem = std::string("its ") + form.name + " text holds \"{\", \"}\" or a line end";
                 text += body;
             }
             text += '}';
@@ -183,14 +106,15 @@ bool ReadComponents(Signature signature, const std::string& componentText, Stage
                     std::string& error) {
     staged.clear();
     std::size_t position = 0;
-    for (ComponentType type = 0; type <= LAST_RECORDED_TYPE; ++type) {
-        if (!signature.test(type)) continue;
+    for (ComponentType type = 0; type < COMPONENT_TYPE_COUNT; ++type) {
+        const ComponentInfo* info = Info(type);
+        if (!info || !info->record.stored || !signature.test(type)) continue;
         const std::string body = NextBody(componentText, position);
-        std::unique_ptr<BaseComponent> component = Codecs()[type].make();
+        std::unique_ptr<BaseComponent> component = info->make();
         std::string problem;
         if (!ReadBody(*component, body, problem)) {
-            const char* prefix = Codecs()[type].prefix;
-            error = std::string(prefix[0] != '\0' ? prefix : "component") + " record: " + problem;
+            const char* name = info->record.name;
+            error = std::string(name[0] != '\0' ? name : "component") + " record: " + problem;
             staged.clear();
             return false;
         }
@@ -200,7 +124,7 @@ bool ReadComponents(Signature signature, const std::string& componentText, Stage
 }
 
 void AddStagedComponents(Entity entity, StagedComponents& staged, bool addSave) {
-    for (StagedComponent& entry : staged) Codecs()[entry.type].add(entity, *entry.component);
+    for (StagedComponent& entry : staged) Info(entry.type)->add(World(), entity, *entry.component);
     staged.clear();
     if (addSave) World().AddComponent(entity, SaveComponent{});
 }

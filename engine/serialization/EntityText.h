@@ -35,8 +35,8 @@ struct StagedComponent {
 };
 using StagedComponents = std::vector<StagedComponent>;
 
-// Reads, in id order, the body of every component 0..22 whose bit is set in `signature`
-// (ids 23..25 have no record). On a body that does not read, `error` names the component
+// Reads, in id order, the body of every stored component type whose bit is set in
+// `signature` (types registered as not stored have no record). On a body that does not read, `error` names the component
 // and the piece, and false is returned.
 bool ReadComponents(Signature signature, const std::string& componentText, StagedComponents& staged,
                     std::string& error);
@@ -49,7 +49,7 @@ bool TextToComponents(Entity entity, Signature signature, const std::string& com
                       std::string& error);
 
 
-// A default-constructed component of the given type id (0..25), or null beyond 25.
+// A default-constructed component of the given type id, or null for an unregistered id.
 std::unique_ptr<BaseComponent> MakeComponent(ComponentType type);
 
 }  // namespace Vantor

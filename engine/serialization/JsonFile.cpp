@@ -8,10 +8,6 @@
 #include <memory>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -24,7 +20,6 @@ namespace Vantor {
 namespace {
 
 constexpr std::size_t READ_BUFFER_SIZE = 1048575;
-std::uint64_t rewriteCount = 0;
 
 std::string ParseErrorText(const rapidjson::Document& document) {
     return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (error " +
@@ -59,26 +54,6 @@ std::string RefusedNumberText(const NumberCheck& check, std::size_t offset) {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-bool WriteAll(int descriptor, const std::string& contents) {
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t result = ::write(descriptor, contents.data() + written, contents.size() - written);
-        if (result < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    return true;
-}
-
-void SyncDirectory(const std::filesystem::path& directory) {
-    const int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
 
 }  // namespace
 
@@ -125,33 +100,5 @@ bool PrettyJson(const rapidjson::Value& value, std::string& text) {
     text.assign(buffer.GetString(), buffer.GetSize());
     return true;
 }
-
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    const std::filesystem::path target(path);
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        std::cerr << "Could not write \"" << path << "\": " << std::strerror(errno) << '\n';
-        return false;
-    }
-    // Keep the permissions of the file being replaced (mkstemp makes the file private).
-    struct stat existing {};
-    ::fchmod(descriptor, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
-
-    const bool written = WriteAll(descriptor, contents) && ::fsync(descriptor) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int failure = !written ? writeErrno : errno;
-        ::unlink(temporary.c_str());
-        std::cerr << "Could not write \"" << path << "\": " << std::strerror(failure) << "; the file is unchanged\n";
-        return false;
-    }
-    SyncDirectory(target.parent_path());
-    ++rewriteCount;
-    return true;
-}
-
-std::uint64_t FileRewriteCount() { return rewriteCount; }
 
 }  // namespace Vantor

@@ -1,5 +1,5 @@
 #pragma once
-// Reading JSON files and replacing files atomically.
+// Reading and writing JSON files.
 #include <cstdint>
 #include <string>
 
@@ -29,13 +29,5 @@ constexpr int MAX_NUMBER_EXPONENT = 280;
 // The document in the pretty form (four-space indentation, no final line end). False when a
 // value cannot be written (a number that is not finite).
 bool PrettyJson(const rapidjson::Value& value, std::string& text);
-
-// Replaces the file with `contents`: writes a temporary file beside it, flushes it to disk and
-// renames it over the old one, so a crash leaves either the old or the new file, never a torn
-// one. False, with a message on stderr, when any step fails; the old file is then untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& contents);
-
-// Number of files replaced by WriteFileAtomically since start-up.
-std::uint64_t FileRewriteCount();
 
 }  // namespace Vantor

@@ -10,12 +10,12 @@
 
 #include "EntityText.h"
 #include "JsonFile.h"
-#include "SceneManager.h"
-#include "TextForm.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TextForm.h"
 #include "engine/serialization/SaveComponent.h"
-#include "game/CameraState.h"
-#include "game/PlayerStatus.h"
+#include "engine/serialization/SceneState.h"
 
 namespace Vantor {
 
@@ -190,7 +190,7 @@ std::vector<Entity> CreateLevelEntities(std::vector<StagedEntity>& staged) {
         info.parent = static_cast<std::int16_t>(entry.parent) == -1
                           ? NO_ENTITY
                           : static_cast<Entity>(static_cast<std::uint32_t>(entry.parent) + created.front());
-        ++SceneManager::Instance().objectCount;
+        ++SceneState::Instance().objectCount;
     }
     return created;
 }
@@ -258,10 +258,13 @@ bool UpdatedText(rapidjson::Document& document, const std::vector<MemberUpdate>&
     return true;
 }
 
-// The entity's signature without the bits files never store.
+}  // namespace
+
 Signature StoredSignature(Entity entity) {
-    return Signature(World().GetSignature(entity).to_ulong() & STORED_SIGNATURE_MASK);
+    return World().GetSignature(entity) & World().Catalog().StoredSignature();
 }
+
+namespace {
 
 // The record of an entity as a prefab, without its children; false (with `problem`) when its
 // text would not read back.
@@ -337,7 +340,7 @@ Entity CreateInstance(StagedInstance& staged, bool addToHierarchy, bool addSave)
         info.tag = staged.parts.tag;
         info.archetypeName = staged.archetype;
         info.entity = entity;
-        ++SceneManager::Instance().objectCount;
+        ++SceneState::Instance().objectCount;
     }
     for (StagedInstance& child : staged.children) {
         const Entity childEntity = CreateInstance(child, addToHierarchy, addSave);
@@ -378,9 +381,7 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
     loadedTileSet = level.tileSet;
     // A non-empty tile set text goes to the tile set editor here, once the editor exists.
 
-    PlayerStatus& player = PlayerStatus::Instance();
-    player.startPosition = {level.startX, level.startY};
-    player.checkpoints.push_back({player.startPosition, SceneManager::Instance().currentLevel});
+    if (const auto& startLoaded = SceneState::Instance().startLoaded) startLoaded({level.startX, level.startY});
 
     const std::vector<Entity> created = CreateLevelEntities(level.entities);
     if (!created.empty()) firstEntity = created.front();
@@ -403,14 +404,15 @@ bool ObjectFactory::CreateLevelFile(const std::string& path, std::int32_t slots)
 
 bool ObjectFactory::LevelMemberUpdates(std::vector<MemberUpdate>& updates) const {
     const CameraState& camera = CameraState::Instance();
-    const PlayerStatus& player = PlayerStatus::Instance();
+    const auto& startPosition = SceneState::Instance().startPosition;
+    const glm::vec2 start = startPosition ? startPosition() : glm::vec2{0.f, 0.f};
     updates = {MemberUpdate::Float("CameraMinX", camera.minBounds.x),
                MemberUpdate::Float("CameraMinY", camera.minBounds.y),
                MemberUpdate::Float("CameraMaxX", camera.maxBounds.x),
                MemberUpdate::Float("CameraMaxY", camera.maxBounds.y),
                MemberUpdate::Float("CameraZoom", camera.levelZoom),
-               MemberUpdate::Float("StartPosX", player.startPosition.x),
-               MemberUpdate::Float("StartPosY", player.startPosition.y),
+               MemberUpdate::Float("StartPosX", start.x),
+               MemberUpdate::Float("StartPosY", start.y),
                MemberUpdate::String("Tileset", tileSetText ? tileSetText() : loadedTileSet)};
 
     EcsWorld& world = World();
@@ -703,14 +705,14 @@ bool ObjectFactory::LoadLevelList(const std::string& path) {
         std::cerr << "Level list " << keys.message << "; no levels are listed\n";
         return false;
     }
-    std::vector<std::string>& levels = SceneManager::Instance().levels;
+    std::vector<std::string>& levels = SceneState::Instance().levels;
     for (const std::string& name : TextForm::Split(files))
         if (!name.empty()) levels.push_back(name);
     return true;
 }
 
 bool ObjectFactory::SaveLevelList() {
-    return !SetStringMember(LEVEL_LIST_PATH, "Files", JoinNames(SceneManager::Instance().levels));
+    return !SetStringMember(LEVEL_LIST_PATH, "Files", JoinNames(SceneState::Instance().levels));
 }
 
 }  // namespace Vantor

@@ -23,8 +23,9 @@ inline const std::string ARCHETYPE_LIST_PATH = "Resources/Archetypes/Archetypes.
 // accepted; deeper ones are refused, so walking a family never runs out of stack.
 constexpr std::size_t MAX_PREFAB_DEPTH = 64;
 
-// Signature bits that files never store: TileMap, Child and Save.
-constexpr std::uint32_t STORED_SIGNATURE_MASK = 0xFC7FFFFFu;
+// The entity's signature as files store it: only the bits of types registered as stored
+// (the tile map, parent link and save marker are rebuilt at run time instead).
+Signature StoredSignature(Entity entity);
 
 struct ArchetypeRecord {
     std::string children;    // child archetype names, each followed by ";"
@@ -70,7 +71,7 @@ public:
     // unknown, its text does not read or it contains itself.
     Entity InstantiateArchetype(const std::string& name, bool addToHierarchy, bool addSave);
 
-    // The level list ("Files"): appends to the scene manager's levels / writes them back.
+    // The level list ("Files"): appends to SceneState::levels / writes them back.
     bool LoadLevelList(const std::string& path);
     bool SaveLevelList();
 

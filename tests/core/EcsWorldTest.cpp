@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/DebugDrawSystem.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/BoxCollisionSystem.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
+#include "game/DebugDrawSystem.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;

@@ -6,23 +6,24 @@
 #include <fstream>
 #include <vector>
 
-#include "editor/TileMapComponent.h"
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
-#include "engine/graphics/DebugDrawSystem.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
+#include "engine/graphics/TileMapComponent.h"
 #include "engine/graphics/TransformBounds.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/graphics/ViewArea.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/CameraState.h"
-#include "game/PlayerControllerComponent.h"
-#include "game/UIComponent.h"
+#include "engine/physics/PlayerControllerComponent.h"
+#include "game/DebugDrawSystem.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
@@ -209,7 +210,7 @@ TEST_F(RenderSceneTest, ScreenFadeEventsAndFacing) {
     EXPECT_FALSE(graphics->screenFadeActive);
 
     SendEvent(EntMoveEvent(0, true, {-1.f, 0.f}), {PHYSICS_SYSTEM, GRAPHICS_SYSTEM});
-    EXPECT_FLOAT_EQ(graphics->facing, -1.f);
+    EXPECT_FLOAT_EQ(ControlledCharacter::Instance().facing, -1.f);
 }
 
 }  // namespace

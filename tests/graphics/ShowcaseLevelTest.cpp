@@ -4,6 +4,8 @@
 
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TextForm.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/graphics/AnimationSystem.h"
 #include "engine/graphics/GraphicsSystem.h"
@@ -11,10 +13,8 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/serialization/SceneManager.h"
-#include "engine/serialization/TextForm.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/UIComponent.h"
+#include "engine/graphics/UIComponent.h"
+#include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/TextForm.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/graphics/BackgroundComponent.h"
 #include "engine/graphics/FadeComponent.h"
@@ -14,7 +15,6 @@
 #include "engine/graphics/MaskingComponent.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextComponent.h"
-#include "engine/serialization/TextForm.h"
 
 using namespace Vantor;
 

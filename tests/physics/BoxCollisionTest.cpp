@@ -109,7 +109,7 @@ TEST_F(BoxCollision, TwoStaticBoxesMeetOnlyWhenOneIsTheControlledCharacter) {
         SetUp();
         const Entity a = MakeBox({.position = {0, 0}, .scale = {10, 10}, .isStatic = true});
         const Entity b = MakeBox({.position = {5, 0}, .scale = {10, 10}, .isStatic = true});
-        if (controlled) PlayerStatus::Instance().controlledEntity = b;
+        if (controlled) ControlledCharacter::Instance().entity = b;
         Step();
         EXPECT_EQ(recorder.Count(a, EV_COLLISION_ENTER, COLLISION), controlled ? 1 : 0);
         EXPECT_EQ(recorder.Count(b, EV_COLLISION_ENTER, COLLISION), controlled ? 1 : 0);

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TextForm.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/ChildComponent.h"
 #include "engine/physics/CircleCollider2DComponent.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TextForm.h"
 
 namespace Vantor {
 namespace {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentArray.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/LayerManager.h"
-#include "engine/serialization/TransformComponent.h"
 
 namespace Vantor {
 namespace {

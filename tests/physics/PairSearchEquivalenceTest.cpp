@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/physics/Geometry.h"
 #include "tests/physics/PhysicsTestSupport.h"
 
@@ -51,7 +52,7 @@ public:
                      .scale = {Uniform(200, 600), 20},
                      .isStatic = true});
         for (int i = 0; i < recipe.boxes; ++i) AddRandomBox();
-        PlayerStatus::Instance().controlledEntity = static_cast<Entity>(Pick(recipe.boxes));
+        ControlledCharacter::Instance().entity = static_cast<Entity>(Pick(recipe.boxes));
 
         for (int step = 0; step < recipe.steps; ++step) {
             Step();
@@ -121,7 +122,7 @@ private:
         } else if (roll < 12 && world.HasComponent<ColliderComponent>(r.self)) {
             ColliderOf(r.self).SetLayer(static_cast<std::uint32_t>(roll % 3));
         } else if (roll < 13) {
-            PlayerStatus::Instance().controlledEntity = r.other;
+            ControlledCharacter::Instance().entity = r.other;
         } else {
             return;
         }

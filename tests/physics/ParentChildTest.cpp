@@ -2,6 +2,7 @@
 // riding character's facing, detaching, and the events that refresh children.
 #include <gtest/gtest.h>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/physics/ChildComponent.h"
 #include "tests/physics/PhysicsTestSupport.h"
@@ -90,18 +91,18 @@ TEST_F(ParentChild, AScaleOfZeroBecomesOne) {
 TEST_F(ParentChild, TheRidingCharacterKeepsItsSizeAndFacesLikeItsMount) {
     const Entity mount = MakeNode({0, 0}, {-50, 20});
     const Entity rider = MakeNode({0, 30}, {10, 10});
-    PlayerStatus::Instance().controlledEntity = rider;
+    ControlledCharacter::Instance().entity = rider;
     auto graphics = World().GetSystem<GraphicsSystem>();
-    graphics->facing = 1.f;
+    ControlledCharacter::Instance().facing = 1.f;
     system->SetParent(mount, rider);
     TransformOf(mount).position = {5, 0};
     system->Update();
     EXPECT_EQ(TransformOf(rider).position, glm::vec2(5, 30));
     EXPECT_EQ(TransformOf(rider).scale, glm::vec2(10, 10));
-    EXPECT_EQ(graphics->facing, -1.f);
+    EXPECT_EQ(ControlledCharacter::Instance().facing, -1.f);
     TransformOf(mount).scale.x = 50;
     system->Update();
-    EXPECT_EQ(graphics->facing, 1.f);
+    EXPECT_EQ(ControlledCharacter::Instance().facing, 1.f);
 }
 
 TEST_F(ParentChild, DetachingLeavesTheChildWhereItStands) {

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AppState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/KeyCodes.h"
-#include "game/PlayerControllerComponent.h"
+#include "engine/physics/PlayerControllerComponent.h"
 #include "tests/physics/PhysicsTestSupport.h"
 
 namespace Vantor::Testing {
@@ -87,7 +88,7 @@ TEST_F(PhysicsStep, PlayerDriveIsAddedOncePerStepOfTheFrameAndTheBrakeActsOnceLa
     controller.movementForceMultiplier = 10.f;
     controller.moveState = MoveState::Right;
     World().AddComponent(player, controller);
-    PlayerStatus::Instance().controlledEntity = player;
+    ControlledCharacter::Instance().entity = player;
     appState.frameSteps = 2;
 
     physics->Update();

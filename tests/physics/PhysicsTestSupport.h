@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/BoxCollisionSystem.h"
 #include "engine/physics/ColliderComponent.h"
@@ -19,8 +21,6 @@
 #include "engine/physics/ParentChildSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/PlayerStatus.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vantor::Testing {
@@ -84,7 +84,7 @@ inline void ResetPhysicsWorld() {
     ForceManager::Instance().Clear();
     ForceManager::Instance().brakeFactor = 10.f;
     LayerManager::Instance().Reset();
-    PlayerStatus::Instance().controlledEntity = NO_ENTITY;
+    ControlledCharacter::Instance().entity = NO_ENTITY;
     auto physics = World().GetSystem<PhysicsSystem>();
     physics->gravity = {0.f, -1250.f};
     physics->gravityEnabled = true;

@@ -10,7 +10,7 @@
 using namespace Vantor;
 
 TEST(ConsoleSignals, EachSignalPrintsItsTextAndOnlyCloseAndShutdownEndTheLoop) {
-    InstallConsoleSignalHandlers();
+    InstallConsoleSignalHandlers(appState.running);
     const struct {
         int signalNumber;
         const char* text;
@@ -33,7 +33,7 @@ namespace {
 void PressCtrlBreak() {
     rlimit noCore{};  // no core file in the working tree
     setrlimit(RLIMIT_CORE, &noCore);
-    InstallConsoleSignalHandlers();
+    InstallConsoleSignalHandlers(appState.running);
     std::raise(SIGQUIT);
     std::exit(0);
 }

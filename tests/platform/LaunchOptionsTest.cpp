@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/LaunchOptions.h"
+#include "app/LaunchOptions.h"
 
 using namespace Vantor;
 

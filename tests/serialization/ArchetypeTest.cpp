@@ -5,9 +5,9 @@
 #include <string>
 
 #include "SceneTestSupport.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/serialization/EntityText.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
 
 using namespace Vantor;
 using namespace Vantor::Testing;

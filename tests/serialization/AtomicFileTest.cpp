@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "SceneTestSupport.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/serialization/JsonFile.h"
 
 using namespace Vantor;

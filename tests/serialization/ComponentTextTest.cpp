@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "editor/TileMapComponent.h"
 #include "engine/audio/AudioEmitterComponent.h"
+#include "engine/core/TextForm.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/ParticleComponent.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
+#include "engine/graphics/TileMapComponent.h"
+#include "engine/graphics/UIComponent.h"
+#include "engine/physics/PlayerControllerComponent.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TextForm.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/CameraComponent.h"
 #include "game/CursorComponent.h"
 #include "game/LogicComponent.h"
-#include "game/PlayerControllerComponent.h"
 #include "game/SoulComponent.h"
 #include "game/StatsComponent.h"
-#include "game/UIComponent.h"
 
 using namespace Vantor;
 

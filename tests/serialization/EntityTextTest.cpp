@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/ParticleComponent.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/serialization/EntityText.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/LogicComponent.h"
 #include "game/SoulComponent.h"
 #include "game/StatsComponent.h"
-#include "game/UIComponent.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;

@@ -6,10 +6,11 @@
 #include <rapidjson/document.h>
 
 #include "SceneTestSupport.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/serialization/EntityText.h"
 #include "engine/serialization/JsonFile.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/SoulComponent.h"
 
 using namespace Vantor;

@@ -4,13 +4,13 @@
 
 #include "SceneTestSupport.h"
 #include "engine/core/AppState.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/CameraComponent.h"
 #include "game/LogicComponent.h"
 #include "game/StatsComponent.h"
-#include "game/UIComponent.h"
 
 using namespace Vantor;
 using namespace Vantor::Testing;

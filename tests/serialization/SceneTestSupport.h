@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/serialization/SceneManager.h"
-#include "game/CameraState.h"
+#include "engine/core/CameraState.h"
 #include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace Vantor::Testing {

@@ -3,8 +3,8 @@
 #include <rapidjson/document.h>
 
 #include "SceneTestSupport.h"
+#include "app/WorldDump.h"
 #include "engine/serialization/EntityText.h"
-#include "engine/serialization/WorldDump.h"
 
 using namespace Vantor;
 using namespace Vantor::Testing;

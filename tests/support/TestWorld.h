@@ -3,9 +3,10 @@
 // listeners, and a clean scene. Each test runs in its own process under ctest; running a
 // test binary directly shares the world between tests, so SetUpTestWorld also clears the
 // scene and the run flags.
+#include "app/Hooks.h"
+#include "app/Registry.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/core/Registry.h"
 
 namespace Vantor::Testing {
 
@@ -16,6 +17,7 @@ inline void SetUpTestWorld() {
         registered = true;
         RegisterComponents(world);
         RegisterSystems(world);
+        ConnectLayers(world);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();
     }

@@ -13,13 +13,14 @@
 #include <GL/glew.h>
 
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
-#include "engine/graphics/DebugDrawSystem.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/TextureManager.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/CameraState.h"
+#include "game/DebugDrawSystem.h"
 #include "platform/Window.h"
 #include "tests/support/TestWorld.h"
 
@@ -112,7 +113,7 @@ protected:
         ASSERT_TRUE(graphics->IsReady());
         // Tests in one process share the systems; start each without a screen fade.
         graphics->screenFadeActive = false;
-        graphics->facing = 1.f;
+        ControlledCharacter::Instance().facing = 1.f;
         World().GetSystem<DebugDrawSystem>()->debugEnabled = false;
     }
 

@@ -6,7 +6,6 @@
 #include <stb/stb_image.h>
 
 #include "GlScene.h"
-#include "engine/graphics/DebugDrawSystem.h"
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/LightComponent.h"
@@ -17,6 +16,7 @@
 #include "engine/physics/CircleCollider2DComponent.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/DebugDrawSystem.h"
 
 using namespace Vantor;
 using namespace Vantor::Testing;

@@ -4,10 +4,11 @@
 #include <random>
 
 #include "GlScene.h"
-#include "editor/TileMapComponent.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/graphics/TextureManager.h"
-#include "game/PlayerControllerComponent.h"
-#include "game/UIComponent.h"
+#include "engine/graphics/TileMapComponent.h"
+#include "engine/graphics/UIComponent.h"
+#include "engine/physics/PlayerControllerComponent.h"
 
 using namespace Vantor;
 using namespace Vantor::Testing;
@@ -82,11 +83,11 @@ TEST_F(SpritePassTest, FacingMirrorsOnlyPlayerSprites) {
     World().AddComponent(player, PlayerControllerComponent{});
     MakeSprite({300.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
 
-    graphics->facing = 1.f;
+    ControlledCharacter::Instance().facing = 1.f;
     Picture picture = Render();
     EXPECT_TRUE(picture.At({-350.f, 0.f}).Near(ToRgb(RED))) << picture.At({-350.f, 0.f});
 
-    graphics->facing = -1.f;
+    ControlledCharacter::Instance().facing = -1.f;
     picture = Render(1);
     EXPECT_TRUE(picture.At({-350.f, 0.f}).Near(ToRgb(BLUE))) << picture.At({-350.f, 0.f});
     EXPECT_TRUE(picture.At({-250.f, 0.f}).Near(ToRgb(RED))) << picture.At({-250.f, 0.f});
@@ -158,7 +159,7 @@ TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
     tileMap.tileUVSize = {0.5f, 1.f};
     tileMap.tiles = {Tile{-300.f, 200.f, 0.f, 0.f, 0.5f, 1.f}, Tile{300.f, -200.f, 0.5f, 0.f, 1.f, 1.f}};
     world.AddComponent(tiles, tileMap);
-    graphics->facing = -1.f;
+    ControlledCharacter::Instance().facing = -1.f;
 
     const Picture batched = Render();
     graphics->screenFadeActive = true;  // at factor 1 and no time passing, a fade changes nothing

@@ -5,8 +5,8 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include "app/Application.h"
 #include "engine/core/AppState.h"
-#include "engine/core/Application.h"
 #include "platform/Window.h"
 
 using namespace Vantor;
@@ -22,6 +22,7 @@ protected:
         config.height = 600;
         window = Window::Create(config);
         ASSERT_NE(window, nullptr) << "needs a display (run under xvfb-run)";
+        window->SetActionListener(ApplyWindowAction);
         window->Show();
     }
 

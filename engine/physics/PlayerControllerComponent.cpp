@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/serialization/TextForm.h"
+#include "engine/core/TextForm.h"
 
 namespace Vantor {
 

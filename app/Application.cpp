@@ -7,17 +7,18 @@
 #include <memory>
 #include <optional>
 
+#include "app/Hooks.h"
+#include "app/LaunchOptions.h"
+#include "app/Registry.h"
+#include "app/WorldDump.h"
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/InputManager.h"
-#include "engine/core/LaunchOptions.h"
-#include "engine/core/Registry.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/serialization/ConfigFile.h"
-#include "engine/serialization/SceneManager.h"
-#include "engine/serialization/WorldDump.h"
-#include "game/CameraState.h"
+#include "game/SceneManager.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleSignals.h"
 #include "platform/MessageBox.h"
@@ -53,11 +54,12 @@ private:
         FIXED_DT = 1.0f / 60.0f;
         window = Window::Create(appState.config);
         if (!window) return false;
+        window->SetActionListener(ApplyWindowAction);
         // Hiding the cursor needs the window system, which the window brings up.
         window->SetCursorShown(false);
         window->Show();
         appState.aspectRatio = static_cast<float>(appState.config.height) / static_cast<float>(appState.config.width);
-        InstallConsoleSignalHandlers();
+        InstallConsoleSignalHandlers(appState.running);
         window->SetBorderlessFullScreen();
         window->SetCursorGrabbed(true);
         window->SetSwapInterval(1);
@@ -72,6 +74,7 @@ private:
         world.Systems().editorEnabled = options.editor;
         RegisterComponents(world);
         RegisterSystems(world);
+        ConnectLayers(world);
         world.GetSystem<InputManager>()->SetDevice(script ? static_cast<const InputDevice*>(&*script) : &devices);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();
@@ -178,6 +181,24 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "Unexpected error\n";
     }
     return EXIT_FAILURE;
+}
+
+void ApplyWindowAction(WindowAction action) {
+    switch (action) {
+    case WindowAction::FocusLost:
+        appState.windowFocused = false;
+        appState.timeScale = 0.f;
+        break;
+    case WindowAction::FocusGained:
+        appState.windowFocused = true;
+        appState.timeScale = 1.f;
+        break;
+    case WindowAction::Close:
+        appState.running = false;
+        break;
+    default:
+        break;
+    }
 }
 
 void ToggleVsync() {

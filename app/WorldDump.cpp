@@ -7,12 +7,14 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "engine/core/AppState.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/serialization/EntityText.h"
 #include "engine/serialization/JsonFile.h"
-#include "engine/serialization/SceneManager.h"
-#include "game/CameraState.h"
 #include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
 
 namespace Vantor {
 
@@ -60,7 +62,7 @@ void Camera(Writer& writer) {
 void Player(Writer& writer) {
     const PlayerStatus& player = PlayerStatus::Instance();
     writer.StartObject();
-    writer.Key("controlledEntity"), writer.Uint(player.controlledEntity);
+    writer.Key("controlledEntity"), writer.Uint(ControlledCharacter::Instance().entity);
     writer.Key("indicatorEntity"), writer.Uint(player.indicatorEntity);
     writer.Key("facingLeft"), writer.Bool(player.facingLeft);
     writer.Key("movementEnabled"), writer.Bool(player.movementEnabled);

@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/AnimationSystem.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/serialization/SaveComponent.h"
-#include "engine/serialization/TransformComponent.h"
 #include "game/CameraComponent.h"
-#include "game/CameraState.h"
 #include "game/PlayerStatus.h"
 
 namespace Vantor {
@@ -27,24 +28,6 @@ SceneManager& SceneManager::Instance() {
     return manager;
 }
 
-SceneManager::SceneManager() { InstallHooks(); }
-
-void SceneManager::InstallHooks() {
-    EcsWorld& world = World();
-    TransitionHooks& transition = world.Systems().transitionHooks;
-    transition.loadLevel = [](const std::string& name) { SceneManager::Instance().LoadLevel(name); };
-    transition.getFadeInOnLoad = [] { return PlayerStatus::Instance().fadeInOnLoad; };
-    transition.setFadeInOnLoad = [](bool fadeIn) { PlayerStatus::Instance().fadeInOnLoad = fadeIn; };
-    // The menu controller's ResumeGame takes this over (it also closes the dialogs and
-    // refreshes the menus); until then the run state is reset here.
-    if (!transition.resetRunState)
-        transition.resetRunState = [] {
-            World().Systems().gameIsPaused = false;
-            appState.timeScale = 1.f;
-        };
-    world.hooks.afterDestroyAll = [] { SceneManager::Instance().objectCount = 0; };
-}
-
 void SceneManager::StartUp(const std::string& firstLevel) {
     StartLevel();
     objectFactory.LoadArchetypes();
@@ -56,7 +39,7 @@ void SceneManager::StartUp(const std::string& firstLevel) {
 bool SceneManager::LoadLevel(const std::string& name) {
     if (!IsSafeFileName(name, "level name")) return false;
     PlayerStatus& player = PlayerStatus::Instance();
-    if (player.controlledEntity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
+    if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
     if (currentLevel != HUB_LEVEL) player.previousLevel = currentLevel;
     currentLevel = name;
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Types.h"
 #include "engine/serialization/ObjectFactory.h"
+#include "engine/serialization/SceneState.h"
 
 namespace Vantor {
 
@@ -43,16 +44,15 @@ public:
     static bool LevelNumber(const std::string& levelName, std::int32_t& number);
 
     ObjectFactory objectFactory;
-    std::vector<std::string> levels;
+    // The level list and the object count live with the level files that fill them.
+    std::vector<std::string>& levels = SceneState::Instance().levels;
     std::string currentLevel = "Level 1.json";
-    std::int32_t objectCount = 0;
+    std::int32_t& objectCount = SceneState::Instance().objectCount;
     std::int32_t levelCount = 0;
     std::int32_t cameraCount = 0;
 
 private:
-    SceneManager();
-    // Connects the frame loop's level transition and the scene clear to this manager.
-    void InstallHooks();
+    SceneManager() = default;
 };
 
 }  // namespace Vantor

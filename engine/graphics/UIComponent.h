@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -15,5 +16,7 @@ public:
 
     bool uiActive = false;
 };
+
+VANTOR_COMPONENT_ID(UIComponent, 11)
 
 }  // namespace Vantor

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -24,5 +25,7 @@ public:
     bool isGrounded = false;
     float jumpTimer = 0.1f;
 };
+
+VANTOR_COMPONENT_ID(PlayerControllerComponent, 5)
 
 }  // namespace Vantor

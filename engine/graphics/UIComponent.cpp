@@ -1,6 +1,6 @@
 #include "UIComponent.h"
 
-#include "engine/serialization/TextForm.h"
+#include "engine/core/TextForm.h"
 
 namespace Vantor {
 

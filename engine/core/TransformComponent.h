@@ -5,8 +5,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/AABB.h"
 #include "engine/core/BaseComponent.h"
-#include "engine/physics/AABB.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -27,5 +28,7 @@ public:
     bool reservedFlag1 = false;
     bool reservedFlag2 = false;
 };
+
+VANTOR_COMPONENT_ID(TransformComponent, 2)
 
 }  // namespace Vantor

@@ -8,15 +8,15 @@
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/TransformComponent.h"
 #include "engine/graphics/GlContext.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/CircleCollider2DComponent.h"
 #include "engine/physics/ColliderComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
-#include "engine/serialization/TransformComponent.h"
-#include "game/UIComponent.h"
 
 namespace Vantor {
 

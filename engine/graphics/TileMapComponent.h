@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/BaseComponent.h"
+#include "engine/core/ComponentIds.h"
 
 namespace Vantor {
 
@@ -23,5 +24,7 @@ public:
     glm::vec2 tileUVSize{0.2f, 0.2f};  // one cell of the 5 x 5 atlas, in texture coordinates
     std::vector<Tile> tiles;
 };
+
+VANTOR_COMPONENT_ID(TileMapComponent, 23)
 
 }  // namespace Vantor

@@ -1,0 +1,55 @@
+#include "Hooks.h"
+
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/physics/PlayerControllerComponent.h"
+#include "engine/serialization/SceneState.h"
+#include "game/DebugDrawSystem.h"
+#include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
+
+namespace Vantor {
+
+namespace {
+
+void ConnectTransition(SystemManager& systems) {
+    TransitionHooks& transition = systems.transitionHooks;
+    transition.loadLevel = [](const std::string& name) { SceneManager::Instance().LoadLevel(name); };
+    transition.getFadeInOnLoad = [] { return PlayerStatus::Instance().fadeInOnLoad; };
+    transition.setFadeInOnLoad = [](bool fadeIn) { PlayerStatus::Instance().fadeInOnLoad = fadeIn; };
+    transition.resetRunState = [] {
+        World().Systems().gameIsPaused = false;
+        appState.timeScale = 1.f;
+    };
+}
+
+// The level file's start position is the player's: where a level starts and the first
+// checkpoint of the level.
+void ConnectLevelStart(SceneState& scene) {
+    scene.startLoaded = [](glm::vec2 start) {
+        PlayerStatus& player = PlayerStatus::Instance();
+        player.startPosition = start;
+        player.checkpoints.push_back({start, SceneManager::Instance().currentLevel});
+    };
+    scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
+}
+
+void ConnectRenderer(EcsWorld& world) {
+    auto graphics = world.GetSystem<GraphicsSystem>();
+    if (!graphics) return;
+    graphics->characterComponents = MakeSignature<PlayerControllerComponent>();
+    if (auto debugDraw = world.GetSystem<DebugDrawSystem>())
+        graphics->drawDebug = [debugDraw = debugDraw.get()] { debugDraw->DrawDebug(); };
+}
+
+}  // namespace
+
+void ConnectLayers(EcsWorld& world) {
+    ConnectTransition(world.Systems());
+    world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
+    ConnectLevelStart(SceneState::Instance());
+    ConnectRenderer(world);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,12 @@
+#pragma once
+// Connects the layers: every place where a lower layer calls up (the frame loop's level
+// transition, entity destruction, the level start position, the renderer's characters and
+// debug outlines) gets the higher layer's function here, and nowhere else.
+namespace Vantor {
+
+class EcsWorld;
+
+// After RegisterComponents and RegisterSystems.
+void ConnectLayers(EcsWorld& world);
+
+}  // namespace Vantor

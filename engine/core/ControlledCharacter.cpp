@@ -1,0 +1,10 @@
+#include "ControlledCharacter.h"
+
+namespace Vantor {
+
+ControlledCharacter& ControlledCharacter::Instance() {
+    static ControlledCharacter character;
+    return character;
+}
+
+}  // namespace Vantor
