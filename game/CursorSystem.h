@@ -1,4 +1,5 @@
 #pragma once
+// Moves the crosshair entity with the mouse, in the window or the editor's viewport. It moves nothing yet.
 #include "engine/core/System.h"
 
 namespace Vantor {
