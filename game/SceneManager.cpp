@@ -14,6 +14,7 @@
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
 #include "game/PlayerStatus.h"
+#include "game/SoulSystem.h"
 
 namespace Vantor {
 
@@ -76,7 +77,7 @@ void SceneManager::StartLevel() {
     if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
     // The audio system's StartLevel goes here, once audio exists.
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
-    // The soul system's RegisterLevelSouls goes here, once souls exist.
+    if (auto souls = World().GetSystem<SoulSystem>()) souls->RegisterLevelSouls();
     if (player.fadeInOnLoad) {
         // The black fade-in overlay is created here, once the player status can make it.
         player.fadeInOnLoad = false;
