@@ -47,15 +47,21 @@ Entity AddEntity(glm::vec2 position) {
     return entity;
 }
 
-// The character (entity 0, the active camera target), then `count` - 1 other entities; with
-// `inactiveCameras` every other entity also carries a camera that is not active, so the
-// target search walks them all.
-void BuildLevel(int count, bool inactiveCameras) {
+// `count` - 1 entities, one in ten a soul, and the character with the active camera. With
+// `inactiveCameras` every other entity also carries a camera that is not active and the
+// character comes last, so the target search walks them all; otherwise the character is
+// entity 0. Returns the character.
+Entity BuildLevel(int count, bool inactiveCameras) {
     Testing::SetUpTestWorld();
     PlayerStatus::Instance() = PlayerStatus{};
     CameraState::Instance() = CameraState{};
-    World().AddComponent(AddEntity({0.f, 0.f}), CameraComponent{});
-    ControlledCharacter::Instance().entity = 0;
+    const auto addCharacter = [] {
+        const Entity character = AddEntity({0.f, 0.f});
+        World().AddComponent(character, CameraComponent{});
+        ControlledCharacter::Instance().entity = character;
+        return character;
+    };
+    Entity character = inactiveCameras ? NO_ENTITY : addCharacter();
     for (int i = 1; i < count; ++i) {
         const Entity entity = AddEntity({static_cast<float>(i % 100) * 40.f, static_cast<float>(i / 100) * 40.f});
         if (i % SOUL_EVERY == 0) World().AddComponent(entity, SoulComponent{});
@@ -65,22 +71,24 @@ void BuildLevel(int count, bool inactiveCameras) {
             World().AddComponent(entity, camera);
         }
     }
+    if (inactiveCameras) character = addCharacter();
     World().GetSystem<SoulSystem>()->RegisterLevelSouls();
+    return character;
 }
 
 void RunFrames(benchmark::State& state, bool inactiveCameras) {
     const int count = static_cast<int>(state.range(0));
-    BuildLevel(count, inactiveCameras);
+    const Entity character = BuildLevel(count, inactiveCameras);
     auto camera = World().GetSystem<CameraSystem>();
     auto souls = World().GetSystem<SoulSystem>();
-    auto& character = World().GetComponent<TransformComponent>(0).position;
+    glm::vec2& position = World().GetComponent<TransformComponent>(character).position;
     SendEvent(CameraShakeEvent(23.f), {CAMERA_SYSTEM});  // a shake ticking unseen, too
     std::uint64_t allocations = 0;
     int frame = 0;
     for (auto _ : state) {
         // Runs 2,400 units each way, past both camera bounds, and bobs up and down.
         const float phase = static_cast<float>(frame++) * 0.01f;
-        character = {2400.f * std::sin(phase), 300.f * std::sin(phase * 3.f)};
+        position = {2400.f * std::sin(phase), 300.f * std::sin(phase * 3.f)};
         const std::uint64_t before = allocationCount.load(std::memory_order_relaxed);
         souls->Update();
         camera->Update();
