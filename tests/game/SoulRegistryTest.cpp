@@ -95,6 +95,20 @@ TEST_F(SoulRegistryTest, ARecordWhoseEntityIsNoLongerASoulRemovesNothing) {
     EXPECT_FALSE(Alive(FIRST_SOUL + 2));
 }
 
+// "Five.json" has no level number; its entity 2 is a soul, as is entity 2 of Level 3.
+TEST_F(SoulRegistryTest, ALevelWithoutANumberLeavesThePreviousLevelsSoulsAlone) {
+    ASSERT_TRUE(scene.LoadLevel("Level 3.json"));
+    ASSERT_TRUE(souls->CollectSoul(FIRST_SOUL));
+    Frame();
+    ASSERT_TRUE(scene.LoadLevel("Five.json"));
+    ASSERT_TRUE(world.HasComponent<SoulComponent>(FIRST_SOUL));
+    Frame();
+    EXPECT_TRUE(Alive(FIRST_SOUL));
+    EXPECT_EQ(player.currentLevelIndex, 3);
+    EXPECT_EQ(player.SoulsInLevel(3), 5u);
+    EXPECT_EQ(player.CollectedSoulsInLevel(3), 1u);
+}
+
 TEST_F(SoulRegistryTest, ASoulWithoutARecordIsRemovedUncountedAndReportedOnce) {
     ASSERT_TRUE(scene.LoadLevel("Level 3.json"));
     player.soulsByLevel[3].resize(3);  // the last two souls have no record
