@@ -5,6 +5,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/serialization/SceneState.h"
+#include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
@@ -30,9 +31,16 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startLoaded = [](glm::vec2 start) {
         PlayerStatus& player = PlayerStatus::Instance();
         player.startPosition = start;
-        player.checkpoints.push_back({start, SceneManager::Instance().currentLevel});
+        player.AddCheckpoint(start.x, start.y);
     };
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
+}
+
+// A level load ends any shake mode: the camera follows the character again.
+void ConnectCamera(EcsWorld& world, SceneState& scene) {
+    auto camera = world.GetSystem<CameraSystem>();
+    if (!camera) return;
+    scene.cameraPlaced = [camera = camera.get()] { camera->followEnabled = true; };
 }
 
 void ConnectRenderer(EcsWorld& world) {
@@ -49,6 +57,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectTransition(world.Systems());
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
+    ConnectCamera(world, SceneState::Instance());
     ConnectRenderer(world);
 }
 

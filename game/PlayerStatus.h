@@ -2,7 +2,6 @@
 // Everything about the player that outlives a single entity or level: timers, teleport
 // charges, world, hitchhike state, checkpoints and soul tallies. The controlled character
 // itself is core data (ControlledCharacter), since physics and graphics read it too.
-// The operations on it arrive with the player controller, souls and checkpoints.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,6 +56,22 @@ struct PlayerStatus {
     bool onceTriggerUsed = false;
     bool forceEnding = false;
     bool forceTrueEnding = false;
+
+    // ---- soul tallies and checkpoints ----
+    // Counts over the soul records; a level without a list counts 0.
+    std::uint64_t CollectedSoulsInLevel() const { return CollectedSoulsInLevel(currentLevelIndex); }
+    std::uint64_t CollectedSoulsInLevel(std::int32_t level) const;
+    std::uint64_t SoulsInLevel(std::int32_t level) const;
+    std::uint64_t CollectedSoulsInGame() const;
+    std::uint64_t SoulsInGame() const;
+    // Marks the first record of `entity` in the current level's list collected. False when
+    // the level has no record of it (the soul then counts nowhere).
+    bool CollectSoul(Entity entity);
+    // Appends a checkpoint at (x, y) in the level being played.
+    void AddCheckpoint(float x, float y);
+    // The respawn point: of the current level's checkpoints the one nearest the controlled
+    // character (the earlier on a tie), else `startPosition`.
+    glm::vec2 NearestCheckpoint() const;
 };
 
 }  // namespace Vantor

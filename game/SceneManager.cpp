@@ -14,6 +14,7 @@
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
 #include "game/PlayerStatus.h"
+#include "game/SoulSystem.h"
 
 namespace Vantor {
 
@@ -73,10 +74,13 @@ void SceneManager::StartLevel() {
     PlayerStatus& player = PlayerStatus::Instance();
     // A name without a level number keeps the previous number.
     std::int32_t number = 0;
-    if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
+    const bool numbered = LevelNumber(currentLevel, number);
+    if (numbered) player.currentLevelIndex = number;
     // The audio system's StartLevel goes here, once audio exists.
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
-    // The soul system's RegisterLevelSouls goes here, once souls exist.
+    // Such a level has no soul list of its own: under the previous number its souls would be
+    // taken for that level's and the ones collected there removed from it.
+    if (auto souls = World().GetSystem<SoulSystem>(); souls && numbered) souls->RegisterLevelSouls();
     if (player.fadeInOnLoad) {
         // The black fade-in overlay is created here, once the player status can make it.
         player.fadeInOnLoad = false;
