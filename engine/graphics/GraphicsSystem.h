@@ -6,6 +6,7 @@
 // screen pass leaves this frame's picture in the window's back buffer, so the swap (and a
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ public:
     struct FrameTimes {
         double cullCpu = 0.0, objectPassCpu = 0.0, frameCpu = 0.0;
         double objectPassWall = 0.0, frameWall = 0.0;
+        // Draw calls the object pass made.
+        std::uint32_t objectDraws = 0;
     };
     FrameTimes lastFrameTimes;
 
@@ -74,14 +77,13 @@ public:
 private:
     bool IsCharacter(Entity entity) const;
     void SetFixedState();
-    void CreateInstanceAttributes();
-    void PointInstanceAttributes(std::uint32_t first);
     void CreateTargets();
     void ResizeTarget();
     void ObjectPass();
-    // The object pass in batches: runs of neighbouring sprites in drawOrder that share a
-    // texture go to the driver as one instanced draw. Used while no screen fade steps per
-    // draw; the picture is the same as drawing them one by one.
+    // The object pass in batches: consecutive sprites and tiles of drawOrder go to the driver
+    // as one draw while they use at most BATCH_TEXTURE_UNITS textures, so the order is kept
+    // exactly. Used while no screen fade steps per draw; the picture is the same as drawing
+    // them one by one.
     void BatchedObjectPass();
     void CollectBatches();
     void ForegroundPass();
@@ -100,7 +102,7 @@ private:
 
     bool ready = false;
     QuadBuffers spriteQuad;
-    std::uint32_t framebuffer = 0, frameTexture = 0, depthStencil = 0;
+    std::uint32_t framebuffer = 0, frameTexture = 0;
     std::int32_t targetWidth = 0, targetHeight = 0;
     std::uint32_t screenVertexArray = 0, screenVertexBuffer = 0;
     std::uint32_t objectProgram = 0, foregroundProgram = 0, screenProgram = 0;
@@ -119,22 +121,44 @@ private:
     bool holdsValues = false;
     void ForgetHeldValues();
 
-    // Per-sprite values of a batched draw: the model matrix's columns 0, 1 and 3, the texture
-    // window (uvScale, uvOffset) and the colour filter.
-    struct SpriteInstance {
-        glm::vec4 column0, column1, column3, window, colour;
+    // Sprite textures one batched draw can sample, each on its own texture unit. Eight keeps
+    // the fragment shader's selection short and is far below the units OpenGL 3.3 guarantees.
+    static constexpr std::uint32_t BATCH_TEXTURE_UNITS = 8;
+    // Per-vertex values of a batched draw (each of a sprite's four vertices holds the same):
+    // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
+    // window (uvScale, uvOffset), the colour filter and the texture unit. The shader takes the
+    // quad's corner from the vertex number, so a batch is one indexed draw of plain vertices.
+    struct SpriteVertex {
+        glm::vec2 column0, column1, column3;
+        glm::vec4 window, colour;
+        float unit;
     };
-    // One step of the batched pass: sprites [first, first + count) of `instances` with one
-    // texture, or (count 0) the tile map `entity`.
-    struct BatchStep {
-        std::uint32_t texture = 0;
+    // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
+    // sampling textures[0, textureCount) on units 0 and up.
+    struct Batch {
         std::uint32_t first = 0, count = 0;
-        Entity entity = NO_ENTITY;
+        std::uint32_t textureCount = 0;
+        std::uint32_t textures[BATCH_TEXTURE_UNITS] = {};
+        // The unit of `texture` in this batch; BATCH_TEXTURE_UNITS when it is not there yet.
+        std::uint32_t UnitOf(std::uint32_t texture) const;
     };
-    std::uint32_t instanceBuffer = 0;
+    void CreateBatchBuffers();
+    // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
+    void ReserveBatchSprites(std::size_t sprites);
+    void AddToBatches(std::uint32_t texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
+    void AddTileMapToBatches(Entity entity, SpriteComponent& sprite);
+    void DrawBatch(const Batch& batch);
+    // Two vertex buffers used in turn, so a frame never writes the one the last frame drew from.
+    static constexpr int BATCH_BUFFERS = 2;
+    std::uint32_t batchVertexArray = 0, batchIndexBuffer = 0;
+    std::uint32_t batchVertexBuffers[BATCH_BUFFERS] = {};
+    int batchBufferTurn = 0;
+    std::size_t batchCapacity = 0;  // sprites the buffers hold
     std::int32_t batchedLocation = -1;
-    std::vector<SpriteInstance> instances;
-    std::vector<BatchStep> batchSteps;
+    std::vector<SpriteVertex> batchVertices;
+    std::vector<Batch> batches;
+    // Texture bound on each unit by the batched pass (0 for none).
+    std::uint32_t unitTextures[BATCH_TEXTURE_UNITS] = {};
 
     std::shared_ptr<LightingSystem> lightingSystem;
     std::shared_ptr<FontSystem> fontSystem;
