@@ -109,36 +109,35 @@ void GraphicsSystem::Init() {
     ShaderManager& shaders = ShaderManager::Instance();
     shaders.LoadShaders();
     objectProgram = shaders.GetShader("Object Shader");
+    unlitObjectProgram = shaders.GetShader("Unlit Object Shader");
     foregroundProgram = shaders.GetShader("Foreground Shader");
     screenProgram = shaders.GetShader("Screen Shader");
 
-    const GLuint block = glGetUniformBlockIndex(objectProgram, "Matrices");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(objectProgram, block, 0);
+    for (const GLuint program : {objectProgram, unlitObjectProgram}) {
+        const GLuint block = glGetUniformBlockIndex(program, "Matrices");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+    }
     glGenBuffers(1, &matricesBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glBufferData(GL_UNIFORM_BUFFER, MATRICES_SIZE, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, matricesBuffer, 0, MATRICES_SIZE);
 
-    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {foregroundProgram, &foregroundUniforms}}) {
+    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {unlitObjectProgram, &unlitObjectUniforms},
+                                     {foregroundProgram, &foregroundUniforms}}) {
         uniforms->projection = glGetUniformLocation(program, "projection");
         uniforms->view = glGetUniformLocation(program, "view");
         uniforms->transform = glGetUniformLocation(program, "transform");
         uniforms->colourFilter = glGetUniformLocation(program, "colourFilter");
         uniforms->uvScale = glGetUniformLocation(program, "uvScale");
         uniforms->uvOffset = glGetUniformLocation(program, "uvOffset");
+        uniforms->layer = glGetUniformLocation(program, "layer");
+        uniforms->batched = glGetUniformLocation(program, "batched");
         uniforms->numLights = glGetUniformLocation(program, "numLights");
     }
 
     spriteQuad = CreateSpriteQuad();
     CreateBatchBuffers();
-    batchedLocation = glGetUniformLocation(objectProgram, "batched");
-    // Sampler i of the object program reads texture unit i.
-    GLint units[BATCH_TEXTURE_UNITS];
-    for (std::uint32_t unit = 0; unit < BATCH_TEXTURE_UNITS; ++unit) units[unit] = static_cast<GLint>(unit);
-    glUseProgram(objectProgram);
-    glUniform1iv(glGetUniformLocation(objectProgram, "spriteTextures"), BATCH_TEXTURE_UNITS, units);
-    glUseProgram(0);
     CreateTargets();
     ready = true;
     std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
@@ -231,7 +230,8 @@ void GraphicsSystem::ResizeTarget() {
     targetWidth = width;
     targetHeight = height;
     glBindTexture(GL_TEXTURE_2D, frameTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // RGB: the picture is opaque (its alpha reads as 1 wherever it is shown).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -295,7 +295,9 @@ void GraphicsSystem::Update() {
 
 void GraphicsSystem::ObjectPass() {
     EcsWorld& world = World();
-    glUseProgram(objectProgram);
+    const bool lit = lightingSystem && lightingSystem->LightsSent();
+    passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
+    glUseProgram(lit ? objectProgram : unlitObjectProgram);
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);
@@ -314,16 +316,11 @@ void GraphicsSystem::ObjectPass() {
                 DrawSprite(entity);
         }
     }
-    glUniform1i(objectUniforms.numLights, 0);
+    // The lights are sent again after this pass; a frame without them draws unlit.
+    if (lit) glUniform1i(objectUniforms.numLights, 0);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
-}
-
-std::uint32_t GraphicsSystem::Batch::UnitOf(std::uint32_t texture) const {
-    for (std::uint32_t unit = 0; unit < textureCount; ++unit)
-        if (textures[unit] == texture) return unit;
-    return BATCH_TEXTURE_UNITS;
 }
 
 void GraphicsSystem::CollectBatches() {
@@ -341,7 +338,7 @@ void GraphicsSystem::CollectBatches() {
         }
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        AddToBatches(sprite.texture.id, ModelMatrix(transform, mirror), glm::vec4(sprite.uvScale, sprite.uvOffset),
+        AddToBatches(sprite.texture, ModelMatrix(transform, mirror), glm::vec4(sprite.uvScale, sprite.uvOffset),
                      sprite.colour);
     }
 }
@@ -353,29 +350,24 @@ void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite)
     TransformComponent placed = world.GetComponent<TransformComponent>(entity);
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
-        AddToBatches(sprite.texture.id, ModelMatrix(placed, 1.f), glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin),
+        AddToBatches(sprite.texture, ModelMatrix(placed, 1.f), glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin),
                      sprite.colour);
     }
 }
 
-// Appends one sprite to the last batch, or starts a new batch when the last one already
-// samples BATCH_TEXTURE_UNITS other textures.
-void GraphicsSystem::AddToBatches(std::uint32_t texture, const glm::mat4& model, glm::vec4 window,
+// Appends one sprite to the last batch, or starts a new batch when its image lies in
+// another array texture.
+void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window,
                                   const glm::vec4& colour) {
-    std::uint32_t unit = batches.empty() ? BATCH_TEXTURE_UNITS : batches.back().UnitOf(texture);
-    if (unit == BATCH_TEXTURE_UNITS) {
-        if (batches.empty() || batches.back().textureCount == BATCH_TEXTURE_UNITS) {
-            Batch next;
-            next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
-            batches.push_back(next);
-        }
-        Batch& last = batches.back();
-        unit = last.textureCount++;
-        last.textures[unit] = texture;
+    if (batches.empty() || batches.back().array != texture.array) {
+        Batch next;
+        next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
+        next.array = texture.array;
+        batches.push_back(next);
     }
     ++batches.back().count;
     const SpriteVertex vertex{glm::vec2(model[0]), glm::vec2(model[1]), glm::vec2(model[3]),
-                              window, colour, static_cast<float>(unit)};
+                              window, colour, static_cast<float>(texture.layer)};
     batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
 }
 
@@ -395,30 +387,18 @@ void GraphicsSystem::BatchedObjectPass() {
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column3)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, window)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, unit)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUniform1i(batchedLocation, 1);
+    glUniform1i(passUniforms->batched, 1);
     for (const Batch& batch : batches) DrawBatch(batch);
-    glUniform1i(batchedLocation, 0);
-    // Single draws and the foreground pass sample unit 0 only.
-    for (std::uint32_t unit = 1; unit < BATCH_TEXTURE_UNITS; ++unit) {
-        if (unitTextures[unit] == 0) continue;
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        unitTextures[unit] = 0;
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    unitTextures[0] = 0;
+    glUniform1i(passUniforms->batched, 0);
     glBindVertexArray(spriteQuad.vertexArray);
 }
 
 void GraphicsSystem::DrawBatch(const Batch& batch) {
-    for (std::uint32_t unit = 0; unit < batch.textureCount; ++unit) {
-        if (unitTextures[unit] == batch.textures[unit]) continue;
-        unitTextures[unit] = batch.textures[unit];
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, batch.textures[unit]);
+    if (batch.array != boundTexture) {
+        boundTexture = batch.array;
+        glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
     }
     const std::size_t firstIndex = static_cast<std::size_t>(batch.first) * INDICES_PER_SPRITE;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count) * INDICES_PER_SPRITE, GL_UNSIGNED_INT,
@@ -443,7 +423,7 @@ void GraphicsSystem::ForegroundPass() {
 
 void GraphicsSystem::ForgetHeldValues() {
     boundTexture = 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     holdsValues = false;
 }
 
@@ -459,11 +439,19 @@ void GraphicsSystem::SetVec4(std::int32_t location, const glm::vec4& value) {
     glUniform4fv(location, 1, glm::value_ptr(value));
 }
 
-void GraphicsSystem::BindSpriteTexture(SpriteComponent& sprite) {
+void GraphicsSystem::SetLayer(std::int32_t location, std::uint32_t layer) {
+    const auto value = static_cast<float>(layer);
+    if (holdsValues && value == heldLayer) return;
+    heldLayer = value;
+    glUniform1f(location, value);
+}
+
+void GraphicsSystem::BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite) {
     LoadMissingTexture(sprite);
-    if (sprite.texture.id == boundTexture) return;
-    boundTexture = sprite.texture.id;
-    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    SetLayer(uniforms.layer, sprite.texture.layer);
+    if (sprite.texture.array == boundTexture) return;
+    boundTexture = sprite.texture.array;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
 }
 
 void GraphicsSystem::SetDrawColour(std::int32_t location, const SpriteComponent& sprite) {
@@ -504,12 +492,12 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    DrawQuad(objectUniforms, sprite, ModelMatrix(transform, mirror));
+    DrawQuad(*passUniforms, sprite, ModelMatrix(transform, mirror));
     ++lastFrameTimes.objectDraws;
 }
 
 void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
-    BindSpriteTexture(sprite);
+    BindSpriteTexture(uniforms, sprite);
     SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
     SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
     glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
@@ -531,16 +519,17 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
-    BindSpriteTexture(sprite);
-    SetVec2(objectUniforms.uvScale, tileMap.tileUVSize, heldUvScale);
-    SetVec4(objectUniforms.colourFilter, sprite.colour);
+    const SpriteUniforms& uniforms = *passUniforms;
+    BindSpriteTexture(uniforms, sprite);
+    SetVec2(uniforms.uvScale, tileMap.tileUVSize, heldUvScale);
+    SetVec4(uniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
     TransformComponent placed = transform;
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
         const glm::mat4 model = ModelMatrix(placed, 1.f);
-        SetVec2(objectUniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
-        glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+        SetVec2(uniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
+        glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
         holdsValues = true;
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++lastFrameTimes.objectDraws;
@@ -559,11 +548,11 @@ void GraphicsSystem::TextPass() {
     fontSystem->EndText();
 }
 
+// The screen quad covers the whole viewport with opaque pixels copied one to one, so the
+// window needs no clear and no blending underneath it.
 void GraphicsSystem::ScreenPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // From here on depth testing stays off: drawing order alone decides what covers what.
-    glDisable(GL_DEPTH_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
     glUseProgram(screenProgram);
     glBindVertexArray(screenVertexArray);
     glActiveTexture(GL_TEXTURE0);
@@ -572,6 +561,7 @@ void GraphicsSystem::ScreenPass() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+    glEnable(GL_BLEND);
 }
 
 void GraphicsSystem::Shutdown() {}

@@ -20,6 +20,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 #include "engine/graphics/SpriteQuad.h"
+#include "engine/graphics/TextureManager.h"
 
 namespace Vantor {
 
@@ -92,12 +93,12 @@ private:
     void DrawSprite(Entity entity);
     void DrawUIElement(Entity entity);
     void DrawTileMap(Entity entity);
-    void BindSpriteTexture(SpriteComponent& sprite);
     // Sets the colour filter at `location` for a sprite draw, stepping the screen fade.
     void SetDrawColour(std::int32_t location, const SpriteComponent& sprite);
     // Uniform uploads that skip values the program already holds from the previous draw.
     void SetVec2(std::int32_t location, glm::vec2 value, glm::vec2& held);
     void SetVec4(std::int32_t location, const glm::vec4& value);
+    void SetLayer(std::int32_t location, std::uint32_t layer);
     void StepScreenFade();
 
     bool ready = false;
@@ -105,47 +106,47 @@ private:
     std::uint32_t framebuffer = 0, frameTexture = 0;
     std::int32_t targetWidth = 0, targetHeight = 0;
     std::uint32_t screenVertexArray = 0, screenVertexBuffer = 0;
-    std::uint32_t objectProgram = 0, foregroundProgram = 0, screenProgram = 0;
+    std::uint32_t objectProgram = 0, unlitObjectProgram = 0, foregroundProgram = 0, screenProgram = 0;
     std::uint32_t matricesBuffer = 0;
     struct SpriteUniforms {
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
-                     numLights = -1;
+                     layer = -1, batched = -1, numLights = -1;
     };
-    SpriteUniforms objectUniforms, foregroundUniforms;
+    SpriteUniforms objectUniforms, unlitObjectUniforms, foregroundUniforms;
+    // The object pass's program this frame: lit while the light pass has sent lights.
+    const SpriteUniforms* passUniforms = &objectUniforms;
+    // Binds the array holding the sprite's image and selects its layer.
+    void BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite);
     // One quad with the sprite's texture, uv window and colour filter.
     void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model);
     // What the current pass last gave the program; reset at the start of each pass.
-    std::uint32_t boundTexture = 0;
+    std::uint32_t boundTexture = 0;  // an array texture
+    float heldLayer = 0.f;
     glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
     glm::vec4 heldColour{0.f};
     bool holdsValues = false;
     void ForgetHeldValues();
 
-    // Sprite textures one batched draw can sample, each on its own texture unit. Eight keeps
-    // the fragment shader's selection short and is far below the units OpenGL 3.3 guarantees.
-    static constexpr std::uint32_t BATCH_TEXTURE_UNITS = 8;
     // Per-vertex values of a batched draw (each of a sprite's four vertices holds the same):
     // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
-    // window (uvScale, uvOffset), the colour filter and the texture unit. The shader takes the
-    // quad's corner from the vertex number, so a batch is one indexed draw of plain vertices.
+    // window (uvScale, uvOffset), the colour filter and the layer of the sprite's image in
+    // the batch's array texture. The shader takes the quad's corner from the vertex number,
+    // so a batch is one indexed draw of plain vertices.
     struct SpriteVertex {
         glm::vec2 column0, column1, column3;
         glm::vec4 window, colour;
-        float unit;
+        float layer;
     };
     // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
-    // sampling textures[0, textureCount) on units 0 and up.
+    // whose images are all layers of the array texture `array`.
     struct Batch {
         std::uint32_t first = 0, count = 0;
-        std::uint32_t textureCount = 0;
-        std::uint32_t textures[BATCH_TEXTURE_UNITS] = {};
-        // The unit of `texture` in this batch; BATCH_TEXTURE_UNITS when it is not there yet.
-        std::uint32_t UnitOf(std::uint32_t texture) const;
+        std::uint32_t array = 0;
     };
     void CreateBatchBuffers();
     // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
     void ReserveBatchSprites(std::size_t sprites);
-    void AddToBatches(std::uint32_t texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
+    void AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
     void AddTileMapToBatches(Entity entity, SpriteComponent& sprite);
     void DrawBatch(const Batch& batch);
     // Two vertex buffers used in turn, so a frame never writes the one the last frame drew from.
@@ -154,11 +155,8 @@ private:
     std::uint32_t batchVertexBuffers[BATCH_BUFFERS] = {};
     int batchBufferTurn = 0;
     std::size_t batchCapacity = 0;  // sprites the buffers hold
-    std::int32_t batchedLocation = -1;
     std::vector<SpriteVertex> batchVertices;
     std::vector<Batch> batches;
-    // Texture bound on each unit by the batched pass (0 for none).
-    std::uint32_t unitTextures[BATCH_TEXTURE_UNITS] = {};
 
     std::shared_ptr<LightingSystem> lightingSystem;
     std::shared_ptr<FontSystem> fontSystem;
