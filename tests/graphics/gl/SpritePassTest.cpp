@@ -263,8 +263,15 @@ TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
         const auto [batched, single] = RenderBatchedAndSingle();
         EXPECT_EQ(batched.CountDifferences(single), 0u);
         EXPECT_GT(batched.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));
-        // One draw per run of images sharing an array texture; the images have four sizes.
-        EXPECT_LT(batchedDraws, 200u);
+        // Fewer draws than runs of one image in the draw order: batches span images.
+        std::uint32_t imageRuns = 0;
+        const std::string* previous = nullptr;
+        for (const auto& [z, entity] : graphics->drawOrder) {
+            const std::string& path = world.GetComponent<SpriteComponent>(entity).texturePath;
+            imageRuns += !previous || *previous != path;
+            previous = &path;
+        }
+        EXPECT_LT(batchedDraws, imageRuns * 9 / 10);
         EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 400u);
     }
 }
