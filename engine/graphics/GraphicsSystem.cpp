@@ -34,6 +34,7 @@ namespace {
 constexpr GLsizeiptr MATRICES_SIZE = 128;
 // Attributes 3 to 8 of the batched vertex stream; 0 to 2 are the single sprite quad's.
 constexpr GLuint FIRST_BATCH_ATTRIBUTE = 3;
+constexpr GLuint BATCH_ATTRIBUTES = 6;
 constexpr int VERTICES_PER_SPRITE = 4;
 constexpr int INDICES_PER_SPRITE = 6;
 // The sprite quad's two triangles, as corners of a batched sprite.
@@ -150,7 +151,7 @@ void GraphicsSystem::CreateBatchBuffers() {
     glGenBuffers(BATCH_BUFFERS, batchVertexBuffers);
     glGenBuffers(1, &batchIndexBuffer);
     glBindVertexArray(batchVertexArray);
-    for (GLuint attribute = FIRST_BATCH_ATTRIBUTE; attribute < FIRST_BATCH_ATTRIBUTE + 6; ++attribute)
+    for (GLuint attribute = FIRST_BATCH_ATTRIBUTE; attribute < FIRST_BATCH_ATTRIBUTE + BATCH_ATTRIBUTES; ++attribute)
         glEnableVertexAttribArray(attribute);
     glBindVertexArray(0);
     ReserveBatchSprites(FIRST_BATCH_CAPACITY);

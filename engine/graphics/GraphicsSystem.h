@@ -82,9 +82,9 @@ private:
     void ResizeTarget();
     void ObjectPass();
     // The object pass in batches: consecutive sprites and tiles of drawOrder go to the driver
-    // as one draw while they use at most BATCH_TEXTURE_UNITS textures, so the order is kept
-    // exactly. Used while no screen fade steps per draw; the picture is the same as drawing
-    // them one by one.
+    // as one draw while their images lie in one array texture (images of one size), so the
+    // order is kept exactly. Used while no screen fade steps per draw; the picture is the
+    // same as drawing them one by one.
     void BatchedObjectPass();
     void CollectBatches();
     void ForegroundPass();
@@ -131,7 +131,8 @@ private:
     // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
     // window (uvScale, uvOffset), the colour filter and the layer of the sprite's image in
     // the batch's array texture. The shader takes the quad's corner from the vertex number,
-    // so a batch is one indexed draw of plain vertices.
+    // so a batch is one indexed draw of plain vertices: instanced draws cost a software
+    // renderer an allocation and a copy per instance.
     struct SpriteVertex {
         glm::vec2 column0, column1, column3;
         glm::vec4 window, colour;
