@@ -32,7 +32,15 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
-constexpr GLuint FIRST_INSTANCE_ATTRIBUTE = 3;
+// Attributes 3 to 8 of the batched vertex stream; 0 to 2 are the single sprite quad's.
+constexpr GLuint FIRST_BATCH_ATTRIBUTE = 3;
+constexpr GLuint BATCH_ATTRIBUTES = 6;
+constexpr int VERTICES_PER_SPRITE = 4;
+constexpr int INDICES_PER_SPRITE = 6;
+// The sprite quad's two triangles, as corners of a batched sprite.
+constexpr std::uint32_t SPRITE_INDICES[INDICES_PER_SPRITE] = {0, 1, 3, 1, 2, 3};
+// Batch buffers start with room for this many sprites and double when a frame needs more.
+constexpr std::size_t FIRST_BATCH_CAPACITY = 1024;
 
 // Two triangles covering the window: position (2), texture coordinate (2).
 constexpr float SCREEN_QUAD[] = {
@@ -97,63 +105,83 @@ void GraphicsSystem::Init() {
     ShaderManager& shaders = ShaderManager::Instance();
     shaders.LoadShaders();
     objectProgram = shaders.GetShader("Object Shader");
+    unlitObjectProgram = shaders.GetShader("Unlit Object Shader");
     foregroundProgram = shaders.GetShader("Foreground Shader");
     screenProgram = shaders.GetShader("Screen Shader");
 
-    const GLuint block = glGetUniformBlockIndex(objectProgram, "Matrices");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(objectProgram, block, 0);
+    for (const GLuint program : {objectProgram, unlitObjectProgram}) {
+        const GLuint block = glGetUniformBlockIndex(program, "Matrices");
+        if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+    }
     glGenBuffers(1, &matricesBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glBufferData(GL_UNIFORM_BUFFER, MATRICES_SIZE, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, matricesBuffer, 0, MATRICES_SIZE);
 
-    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {foregroundProgram, &foregroundUniforms}}) {
+    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {unlitObjectProgram, &unlitObjectUniforms},
+                                     {foregroundProgram, &foregroundUniforms}}) {
         uniforms->projection = glGetUniformLocation(program, "projection");
         uniforms->view = glGetUniformLocation(program, "view");
         uniforms->transform = glGetUniformLocation(program, "transform");
         uniforms->colourFilter = glGetUniformLocation(program, "colourFilter");
         uniforms->uvScale = glGetUniformLocation(program, "uvScale");
         uniforms->uvOffset = glGetUniformLocation(program, "uvOffset");
+        uniforms->layer = glGetUniformLocation(program, "layer");
+        uniforms->batched = glGetUniformLocation(program, "batched");
         uniforms->numLights = glGetUniformLocation(program, "numLights");
     }
 
     spriteQuad = CreateSpriteQuad();
-    CreateInstanceAttributes();
-    batchedLocation = glGetUniformLocation(objectProgram, "batched");
+    CreateBatchBuffers();
     CreateTargets();
     ready = true;
     std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
 }
 
-// Attributes 3 to 7 of the sprite quad read one SpriteInstance per instance.
-void GraphicsSystem::CreateInstanceAttributes() {
-    glGenBuffers(1, &instanceBuffer);
-    glBindVertexArray(spriteQuad.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(SpriteInstance), nullptr, GL_STREAM_DRAW);
-    PointInstanceAttributes(0);
-    for (GLuint attribute = FIRST_INSTANCE_ATTRIBUTE; attribute < FIRST_INSTANCE_ATTRIBUTE + 5; ++attribute) {
+// The batched stream's vertex array: attributes 3 to 8 read SpriteVertex records, the
+// index buffer holds SPRITE_INDICES for each sprite in turn.
+void GraphicsSystem::CreateBatchBuffers() {
+    glGenVertexArrays(1, &batchVertexArray);
+    glGenBuffers(BATCH_BUFFERS, batchVertexBuffers);
+    glGenBuffers(1, &batchIndexBuffer);
+    glBindVertexArray(batchVertexArray);
+    for (GLuint attribute = FIRST_BATCH_ATTRIBUTE; attribute < FIRST_BATCH_ATTRIBUTE + BATCH_ATTRIBUTES; ++attribute)
         glEnableVertexAttribArray(attribute);
-        glVertexAttribDivisor(attribute, 1);
-    }
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ReserveBatchSprites(FIRST_BATCH_CAPACITY);
 }
 
-// Points the instance attributes at instance `first` of the bound instance buffer.
-void GraphicsSystem::PointInstanceAttributes(std::uint32_t first) {
-    const std::size_t base = static_cast<std::size_t>(first) * sizeof(SpriteInstance);
-    for (GLuint i = 0; i < 5; ++i)
-        glVertexAttribPointer(FIRST_INSTANCE_ATTRIBUTE + i, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteInstance),
-                              reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+void GraphicsSystem::ReserveBatchSprites(std::size_t sprites) {
+    if (sprites <= batchCapacity) return;
+    std::size_t capacity = std::max(batchCapacity, FIRST_BATCH_CAPACITY);
+    while (capacity < sprites) capacity *= 2;
+    batchCapacity = capacity;
+    const auto vertexBytes = static_cast<GLsizeiptr>(capacity * VERTICES_PER_SPRITE * sizeof(SpriteVertex));
+    for (const GLuint buffer : batchVertexBuffers) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    std::vector<std::uint32_t> indices(capacity * INDICES_PER_SPRITE);
+    for (std::size_t sprite = 0; sprite < capacity; ++sprite)
+        for (int corner = 0; corner < INDICES_PER_SPRITE; ++corner)
+            indices[sprite * INDICES_PER_SPRITE + static_cast<std::size_t>(corner)] =
+                static_cast<std::uint32_t>(sprite * VERTICES_PER_SPRITE) + SPRITE_INDICES[corner];
+    // The element array binding belongs to the vertex array.
+    glBindVertexArray(batchVertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void GraphicsSystem::SetFixedState() {
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
+    // Every pass draws at the same depth, so depth never decides what covers what: the
+    // order of the draws does, and the target has no depth buffer to test against.
+    glDisable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glEnable(GL_LINE_SMOOTH);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -175,7 +203,6 @@ void GraphicsSystem::CreateTargets() {
 
     glGenFramebuffers(1, &framebuffer);
     glGenTextures(1, &frameTexture);
-    glGenRenderbuffers(1, &depthStencil);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     ResizeTarget();
     glBindTexture(GL_TEXTURE_2D, frameTexture);
@@ -183,7 +210,6 @@ void GraphicsSystem::CreateTargets() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         std::cout << "Error: Framebuffer is not complete.\n";
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -200,11 +226,9 @@ void GraphicsSystem::ResizeTarget() {
     targetWidth = width;
     targetHeight = height;
     glBindTexture(GL_TEXTURE_2D, frameTexture);
+    // RGB: the picture is opaque (its alpha reads as 1 wherever it is shown).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
 glm::mat4 GraphicsSystem::CameraView() const {
@@ -248,7 +272,7 @@ void GraphicsSystem::Update() {
     ResizeTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 
     const Stamp objectsStart = Stamp::Now();
     ObjectPass();
@@ -267,11 +291,14 @@ void GraphicsSystem::Update() {
 
 void GraphicsSystem::ObjectPass() {
     EcsWorld& world = World();
-    glUseProgram(objectProgram);
+    const bool lit = lightingSystem && lightingSystem->LightsSent();
+    passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
+    glUseProgram(lit ? objectProgram : unlitObjectProgram);
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);
     ForgetHeldValues();
+    lastFrameTimes.objectDraws = 0;
     // A screen fade steps once per draw, and a pending level change freezes the colour:
     // both need the sprites drawn one by one.
     if (!screenFadeActive && !world.Systems().transitionPending) {
@@ -285,7 +312,8 @@ void GraphicsSystem::ObjectPass() {
                 DrawSprite(entity);
         }
     }
-    glUniform1i(objectUniforms.numLights, 0);
+    // The lights are sent again after this pass; a frame without them draws unlit.
+    if (lit) glUniform1i(objectUniforms.numLights, 0);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -293,61 +321,85 @@ void GraphicsSystem::ObjectPass() {
 
 void GraphicsSystem::CollectBatches() {
     EcsWorld& world = World();
-    instances.clear();
-    batchSteps.clear();
+    batchVertices.clear();
+    batches.clear();
     for (const auto& [z, entity] : drawOrder) {
         if (world.HasComponent<UIComponent>(entity)) continue;
-        if (world.HasComponent<TileMapComponent>(entity)) {
-            batchSteps.push_back(BatchStep{0, 0, 0, entity});
-            continue;
-        }
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         if (!sprite.active) continue;
         LoadMissingTexture(sprite);
+        if (world.HasComponent<TileMapComponent>(entity)) {
+            AddTileMapToBatches(entity, sprite);
+            continue;
+        }
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        const glm::mat4 model = ModelMatrix(transform, mirror);
-        instances.push_back(SpriteInstance{model[0], model[1], model[3],
-                                           glm::vec4(sprite.uvScale, sprite.uvOffset), sprite.colour});
-        const auto index = static_cast<std::uint32_t>(instances.size() - 1);
-        const bool extendsLast = !batchSteps.empty() && batchSteps.back().count > 0 &&
-                                 batchSteps.back().texture == sprite.texture.id;
-        if (extendsLast)
-            ++batchSteps.back().count;
-        else
-            batchSteps.push_back(BatchStep{sprite.texture.id, index, 1, NO_ENTITY});
+        AddToBatches(sprite.texture, ModelMatrix(transform, mirror), glm::vec4(sprite.uvScale, sprite.uvOffset),
+                     sprite.colour);
     }
+}
+
+// Tiles are sprites at their own world positions, with the entity's rotation and scale.
+void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite) {
+    EcsWorld& world = World();
+    const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
+    TransformComponent placed = world.GetComponent<TransformComponent>(entity);
+    for (const Tile& tile : tileMap.tiles) {
+        placed.position = {tile.x, tile.y};
+        AddToBatches(sprite.texture, ModelMatrix(placed, 1.f), glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin),
+                     sprite.colour);
+    }
+}
+
+// Appends one sprite to the last batch, or starts a new batch when its image lies in
+// another array texture.
+void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window,
+                                  const glm::vec4& colour) {
+    if (batches.empty() || batches.back().array != texture.array) {
+        Batch next;
+        next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
+        next.array = texture.array;
+        batches.push_back(next);
+    }
+    ++batches.back().count;
+    const SpriteVertex vertex{glm::vec2(model[0]), glm::vec2(model[1]), glm::vec2(model[3]),
+                              window, colour, static_cast<float>(texture.layer)};
+    batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
 }
 
 void GraphicsSystem::BatchedObjectPass() {
     CollectBatches();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (!instances.empty()) {
-        // A fresh store each frame, so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(SpriteInstance)),
-                     instances.data(), GL_STREAM_DRAW);
-    }
-    bool batched = false;
-    for (const BatchStep& step : batchSteps) {
-        if (step.count == 0) {
-            if (batched) glUniform1i(batchedLocation, 0);
-            batched = false;
-            DrawTileMap(step.entity);
-            continue;
-        }
-        if (!batched) glUniform1i(batchedLocation, 1);
-        batched = true;
-        if (step.texture != boundTexture) {
-            boundTexture = step.texture;
-            glBindTexture(GL_TEXTURE_2D, boundTexture);
-        }
-        PointInstanceAttributes(step.first);
-        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(step.count));
-    }
-    if (batched) glUniform1i(batchedLocation, 0);
-    // Single draws read instance 0; keep it inside the buffer whatever its size next frame.
-    PointInstanceAttributes(0);
+    if (batches.empty()) return;
+    ReserveBatchSprites(batchVertices.size() / VERTICES_PER_SPRITE);
+    batchBufferTurn = (batchBufferTurn + 1) % BATCH_BUFFERS;
+    glBindVertexArray(batchVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffers[batchBufferTurn]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(SpriteVertex)),
+                    batchVertices.data());
+    constexpr GLsizei stride = sizeof(SpriteVertex);
+    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column0)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column1)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column3)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, window)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUniform1i(passUniforms->batched, 1);
+    for (const Batch& batch : batches) DrawBatch(batch);
+    glUniform1i(passUniforms->batched, 0);
+    glBindVertexArray(spriteQuad.vertexArray);
+}
+
+void GraphicsSystem::DrawBatch(const Batch& batch) {
+    if (batch.array != boundTexture) {
+        boundTexture = batch.array;
+        glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
+    }
+    const std::size_t firstIndex = static_cast<std::size_t>(batch.first) * INDICES_PER_SPRITE;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count) * INDICES_PER_SPRITE, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+    ++lastFrameTimes.objectDraws;
 }
 
 void GraphicsSystem::ForegroundPass() {
@@ -367,7 +419,7 @@ void GraphicsSystem::ForegroundPass() {
 
 void GraphicsSystem::ForgetHeldValues() {
     boundTexture = 0;
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     holdsValues = false;
 }
 
@@ -383,11 +435,19 @@ void GraphicsSystem::SetVec4(std::int32_t location, const glm::vec4& value) {
     glUniform4fv(location, 1, glm::value_ptr(value));
 }
 
-void GraphicsSystem::BindSpriteTexture(SpriteComponent& sprite) {
+void GraphicsSystem::SetLayer(std::int32_t location, std::uint32_t layer) {
+    const auto value = static_cast<float>(layer);
+    if (holdsValues && value == heldLayer) return;
+    heldLayer = value;
+    glUniform1f(location, value);
+}
+
+void GraphicsSystem::BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite) {
     LoadMissingTexture(sprite);
-    if (sprite.texture.id == boundTexture) return;
-    boundTexture = sprite.texture.id;
-    glBindTexture(GL_TEXTURE_2D, boundTexture);
+    SetLayer(uniforms.layer, sprite.texture.layer);
+    if (sprite.texture.array == boundTexture) return;
+    boundTexture = sprite.texture.array;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
 }
 
 void GraphicsSystem::SetDrawColour(std::int32_t location, const SpriteComponent& sprite) {
@@ -428,11 +488,12 @@ void GraphicsSystem::DrawSprite(Entity entity) {
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    DrawQuad(objectUniforms, sprite, ModelMatrix(transform, mirror));
+    DrawQuad(*passUniforms, sprite, ModelMatrix(transform, mirror));
+    ++lastFrameTimes.objectDraws;
 }
 
 void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
-    BindSpriteTexture(sprite);
+    BindSpriteTexture(uniforms, sprite);
     SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
     SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
     glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
@@ -454,18 +515,20 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
-    BindSpriteTexture(sprite);
-    SetVec2(objectUniforms.uvScale, tileMap.tileUVSize, heldUvScale);
-    SetVec4(objectUniforms.colourFilter, sprite.colour);
+    const SpriteUniforms& uniforms = *passUniforms;
+    BindSpriteTexture(uniforms, sprite);
+    SetVec2(uniforms.uvScale, tileMap.tileUVSize, heldUvScale);
+    SetVec4(uniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
     TransformComponent placed = transform;
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
         const glm::mat4 model = ModelMatrix(placed, 1.f);
-        SetVec2(objectUniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
-        glUniformMatrix4fv(objectUniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+        SetVec2(uniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
+        glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
         holdsValues = true;
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        ++lastFrameTimes.objectDraws;
     }
 }
 
@@ -481,11 +544,11 @@ void GraphicsSystem::TextPass() {
     fontSystem->EndText();
 }
 
+// The screen quad covers the whole viewport with opaque pixels copied one to one, so the
+// window needs no clear and no blending underneath it.
 void GraphicsSystem::ScreenPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // From here on depth testing stays off: drawing order alone decides what covers what.
-    glDisable(GL_DEPTH_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
     glUseProgram(screenProgram);
     glBindVertexArray(screenVertexArray);
     glActiveTexture(GL_TEXTURE0);
@@ -494,6 +557,7 @@ void GraphicsSystem::ScreenPass() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+    glEnable(GL_BLEND);
 }
 
 void GraphicsSystem::Shutdown() {}

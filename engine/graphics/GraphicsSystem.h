@@ -6,6 +6,7 @@
 // screen pass leaves this frame's picture in the window's back buffer, so the swap (and a
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 #include "engine/graphics/SpriteQuad.h"
+#include "engine/graphics/TextureManager.h"
 
 namespace Vantor {
 
@@ -53,6 +55,8 @@ public:
     struct FrameTimes {
         double cullCpu = 0.0, objectPassCpu = 0.0, frameCpu = 0.0;
         double objectPassWall = 0.0, frameWall = 0.0;
+        // Draw calls the object pass made.
+        std::uint32_t objectDraws = 0;
     };
     FrameTimes lastFrameTimes;
 
@@ -74,14 +78,13 @@ public:
 private:
     bool IsCharacter(Entity entity) const;
     void SetFixedState();
-    void CreateInstanceAttributes();
-    void PointInstanceAttributes(std::uint32_t first);
     void CreateTargets();
     void ResizeTarget();
     void ObjectPass();
-    // The object pass in batches: runs of neighbouring sprites in drawOrder that share a
-    // texture go to the driver as one instanced draw. Used while no screen fade steps per
-    // draw; the picture is the same as drawing them one by one.
+    // The object pass in batches: consecutive sprites and tiles of drawOrder go to the driver
+    // as one draw while their images lie in one array texture (images of one size), so the
+    // order is kept exactly. Used while no screen fade steps per draw; the picture is the
+    // same as drawing them one by one.
     void BatchedObjectPass();
     void CollectBatches();
     void ForegroundPass();
@@ -90,51 +93,71 @@ private:
     void DrawSprite(Entity entity);
     void DrawUIElement(Entity entity);
     void DrawTileMap(Entity entity);
-    void BindSpriteTexture(SpriteComponent& sprite);
     // Sets the colour filter at `location` for a sprite draw, stepping the screen fade.
     void SetDrawColour(std::int32_t location, const SpriteComponent& sprite);
     // Uniform uploads that skip values the program already holds from the previous draw.
     void SetVec2(std::int32_t location, glm::vec2 value, glm::vec2& held);
     void SetVec4(std::int32_t location, const glm::vec4& value);
+    void SetLayer(std::int32_t location, std::uint32_t layer);
     void StepScreenFade();
 
     bool ready = false;
     QuadBuffers spriteQuad;
-    std::uint32_t framebuffer = 0, frameTexture = 0, depthStencil = 0;
+    std::uint32_t framebuffer = 0, frameTexture = 0;
     std::int32_t targetWidth = 0, targetHeight = 0;
     std::uint32_t screenVertexArray = 0, screenVertexBuffer = 0;
-    std::uint32_t objectProgram = 0, foregroundProgram = 0, screenProgram = 0;
+    std::uint32_t objectProgram = 0, unlitObjectProgram = 0, foregroundProgram = 0, screenProgram = 0;
     std::uint32_t matricesBuffer = 0;
     struct SpriteUniforms {
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
-                     numLights = -1;
+                     layer = -1, batched = -1, numLights = -1;
     };
-    SpriteUniforms objectUniforms, foregroundUniforms;
+    SpriteUniforms objectUniforms, unlitObjectUniforms, foregroundUniforms;
+    // The object pass's program this frame: lit while the light pass has sent lights.
+    const SpriteUniforms* passUniforms = &objectUniforms;
+    // Binds the array holding the sprite's image and selects its layer.
+    void BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite);
     // One quad with the sprite's texture, uv window and colour filter.
     void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model);
     // What the current pass last gave the program; reset at the start of each pass.
-    std::uint32_t boundTexture = 0;
+    std::uint32_t boundTexture = 0;  // an array texture
+    float heldLayer = 0.f;
     glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
     glm::vec4 heldColour{0.f};
     bool holdsValues = false;
     void ForgetHeldValues();
 
-    // Per-sprite values of a batched draw: the model matrix's columns 0, 1 and 3, the texture
-    // window (uvScale, uvOffset) and the colour filter.
-    struct SpriteInstance {
-        glm::vec4 column0, column1, column3, window, colour;
+    // Per-vertex values of a batched draw (each of a sprite's four vertices holds the same):
+    // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
+    // window (uvScale, uvOffset), the colour filter and the layer of the sprite's image in
+    // the batch's array texture. The shader takes the quad's corner from the vertex number,
+    // so a batch is one indexed draw of plain vertices: instanced draws cost a software
+    // renderer an allocation and a copy per instance.
+    struct SpriteVertex {
+        glm::vec2 column0, column1, column3;
+        glm::vec4 window, colour;
+        float layer;
     };
-    // One step of the batched pass: sprites [first, first + count) of `instances` with one
-    // texture, or (count 0) the tile map `entity`.
-    struct BatchStep {
-        std::uint32_t texture = 0;
+    // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
+    // whose images are all layers of the array texture `array`.
+    struct Batch {
         std::uint32_t first = 0, count = 0;
-        Entity entity = NO_ENTITY;
+        std::uint32_t array = 0;
     };
-    std::uint32_t instanceBuffer = 0;
-    std::int32_t batchedLocation = -1;
-    std::vector<SpriteInstance> instances;
-    std::vector<BatchStep> batchSteps;
+    void CreateBatchBuffers();
+    // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
+    void ReserveBatchSprites(std::size_t sprites);
+    void AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
+    void AddTileMapToBatches(Entity entity, SpriteComponent& sprite);
+    void DrawBatch(const Batch& batch);
+    // Two vertex buffers used in turn, so a frame never writes the one the last frame drew from.
+    static constexpr int BATCH_BUFFERS = 2;
+    std::uint32_t batchVertexArray = 0, batchIndexBuffer = 0;
+    std::uint32_t batchVertexBuffers[BATCH_BUFFERS] = {};
+    int batchBufferTurn = 0;
+    std::size_t batchCapacity = 0;  // sprites the buffers hold
+    std::vector<SpriteVertex> batchVertices;
+    std::vector<Batch> batches;
 
     std::shared_ptr<LightingSystem> lightingSystem;
     std::shared_ptr<FontSystem> fontSystem;

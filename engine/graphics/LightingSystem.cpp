@@ -32,9 +32,11 @@ void LightingSystem::Init() {
 }
 
 void LightingSystem::DrawLights() {
+    lightsSent = false;
     if (!ready || entities.empty()) return;
     DrawMarkers();
     SendLights();
+    lightsSent = true;
 }
 
 void LightingSystem::DrawMarkers() {

@@ -22,6 +22,9 @@ public:
 
     // The light pass, called by the graphics system once per frame.
     void DrawLights();
+    // Whether the last light pass handed lights to the object program, which then shades
+    // the next frame's sprites with them; without lights the unlit program draws them.
+    bool LightsSent() const { return lightsSent; }
 
     // Lights farther than this outside the view are sent switched off (their index stays).
     static constexpr float VIEW_MARGIN = 200.f;
@@ -37,6 +40,7 @@ private:
     const LightUniforms& UniformsFor(int index);
 
     bool ready = false;
+    bool lightsSent = false;
     QuadBuffers quad;
     std::uint32_t lightingProgram = 0;
     std::uint32_t objectProgram = 0;

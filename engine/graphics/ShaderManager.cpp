@@ -14,16 +14,30 @@ struct ProgramFiles {
     const char* name;
     const char* vertex;
     const char* fragment;
+    // Defined (as "#define NAME") in the fragment shader right after its #version line.
+    const char* define = nullptr;
 };
 
+// Sprites outside every light skip the light loop: the unlit object program draws a frame
+// that has no lights, and UI elements, which are never lit, always use an unlit program.
+constexpr const char* UNLIT = "UNLIT";
 constexpr ProgramFiles PROGRAMS[] = {
     {"Object Shader", "vertexShader.txt", "fragmentShader.txt"},
-    {"Foreground Shader", "vertexForegroundShader.txt", "fragmentShader.txt"},
+    {"Foreground Shader", "vertexForegroundShader.txt", "fragmentShader.txt", UNLIT},
     {"Screen Shader", "vertexScreenShader.txt", "fragmentScreenShader.txt"},
     {"Debug Shader", "vertexLineShader.txt", "fragmentLineShader.txt"},
     {"Font Shader", "vertexFontShader.txt", "fragmentFontShader.txt"},
     {"Lighting Shader", "vertexLightShader.txt", "fragmentLightShader.txt"},
+    {"Unlit Object Shader", "vertexShader.txt", "fragmentShader.txt", UNLIT},
 };
+
+// `source` with "#define <define>" after its first line (the #version line).
+std::string WithDefine(std::string source, const char* define) {
+    if (!define || source.empty()) return source;
+    const std::size_t lineEnd = source.find('\n');
+    const std::size_t at = lineEnd == std::string::npos ? source.size() : lineEnd + 1;
+    return source.insert(at, std::string("#define ") + define + "\n");
+}
 
 // The whole file, each line followed by a newline; a file that cannot be opened reads as
 // empty text (and is reported, since its shader will then fail to compile).
@@ -75,10 +89,10 @@ ShaderManager& ShaderManager::Instance() {
 }
 
 std::uint32_t ShaderManager::BuildProgram(const std::string& name, const std::string& vertexFile,
-                                          const std::string& fragmentFile) const {
+                                          const std::string& fragmentFile, const char* define) const {
     const GLuint program = glCreateProgram();
     const GLuint vertex = CompileShader(GL_VERTEX_SHADER, ReadShaderFile(basePath + vertexFile));
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, ReadShaderFile(basePath + fragmentFile));
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, WithDefine(ReadShaderFile(basePath + fragmentFile), define));
     if (vertex) glAttachShader(program, vertex);
     if (fragment) glAttachShader(program, fragment);
     glLinkProgram(program);
@@ -99,7 +113,7 @@ void ShaderManager::LoadShaders() {
     for (const ProgramFiles& files : PROGRAMS) {
         auto existing = programs.find(files.name);
         if (existing != programs.end()) glDeleteProgram(existing->second);
-        programs[files.name] = BuildProgram(files.name, files.vertex, files.fragment);
+        programs[files.name] = BuildProgram(files.name, files.vertex, files.fragment, files.define);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide table of the six shader programs, compiled from Resources/Shaders/*.txt.
+// Process-wide table of the shader programs, compiled from Resources/Shaders/*.txt: the six
+// the passes name, and the unlit object program (the object program's files with UNLIT
+// defined in the fragment shader).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,7 +12,7 @@ class ShaderManager {
 public:
     static ShaderManager& Instance();
 
-    // Reads, compiles and links the six programs in their fixed order. Needs a current
+    // Reads, compiles and links the programs in their fixed order. Needs a current
     // OpenGL context. A shader that does not compile is reported with its source and log.
     void LoadShaders();
 
@@ -21,7 +23,7 @@ public:
 
 private:
     std::uint32_t BuildProgram(const std::string& name, const std::string& vertexFile,
-                               const std::string& fragmentFile) const;
+                               const std::string& fragmentFile, const char* define) const;
 
     std::map<std::string, std::uint32_t> programs;
 };

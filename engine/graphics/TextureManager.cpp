@@ -16,6 +16,11 @@ namespace {
 
 // Images larger than this on either side are refused rather than risking a huge allocation.
 constexpr int MAX_IMAGE_SIDE = 16384;
+// An array texture gets as many layers as fit in this many bytes (at least one, at most
+// MAX_ARRAY_LAYERS), so a size class wastes at most this much on unused layers; small images
+// share few arrays, and a full array is followed by a new one of the same class.
+constexpr std::size_t ARRAY_BYTES = 4u << 20;
+constexpr std::uint32_t MAX_ARRAY_LAYERS = 64;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -115,8 +120,41 @@ void TextureManager::Upload(Entry& entry) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     entry.texture.id = id;
+    PlaceInArray(entry);
     entry.pixels.clear();
     entry.pixels.shrink_to_fit();
+}
+
+void TextureManager::PlaceInArray(Entry& entry) {
+    const Texture& image = entry.texture;
+    auto free = std::find_if(arrays.begin(), arrays.end(), [&](const LayerArray& array) {
+        return array.width == image.width && array.height == image.height && array.nearest == entry.fallback &&
+               array.used < array.capacity;
+    });
+    const GLint filter = entry.fallback ? GL_NEAREST : GL_LINEAR;
+    if (free == arrays.end()) {
+        LayerArray array;
+        array.width = image.width;
+        array.height = image.height;
+        array.nearest = entry.fallback;
+        const std::size_t layerBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+        array.capacity = static_cast<std::uint32_t>(std::clamp<std::size_t>(ARRAY_BYTES / layerBytes, 1, MAX_ARRAY_LAYERS));
+        glGenTextures(1, &array.name);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, array.name);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, image.width, image.height, static_cast<GLsizei>(array.capacity), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
+        free = arrays.insert(arrays.end(), array);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, free->name);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(free->used), image.width, image.height, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, entry.pixels.data());
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    entry.texture.array = free->name;
+    entry.texture.layer = free->used++;
 }
 
 Texture TextureManager::GetTexture(const std::string& path) {

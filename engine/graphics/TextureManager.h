@@ -17,6 +17,11 @@ struct Texture {
     std::uint32_t id = 0;  // OpenGL texture name; 0 until created
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // The same image as layer `layer` of the array texture `array`, which holds images of
+    // one size and filter only: sprites of different images then share one draw, and each
+    // layer samples exactly as the image's own texture does (clamped to its own edges).
+    std::uint32_t array = 0;
+    std::uint32_t layer = 0;
 };
 
 class TextureManager {
@@ -45,7 +50,17 @@ private:
     // Fills `entry` from the file; false (with a message) when it cannot be read.
     static bool DecodeFile(const std::string& path, Entry& entry);
     void Upload(Entry& entry);
+    // Copies the entry's pixels into a free layer of an array of its size and filter.
+    void PlaceInArray(Entry& entry);
 
+    // An array texture of `capacity` layers of one size and filter, `used` of them filled.
+    struct LayerArray {
+        std::uint32_t name = 0;
+        std::int32_t width = 0, height = 0;
+        bool nearest = false;
+        std::uint32_t used = 0, capacity = 0;
+    };
+    std::vector<LayerArray> arrays;
     std::map<std::string, Entry> cache;
     std::size_t decodeCount = 0;
 };

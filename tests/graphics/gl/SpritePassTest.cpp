@@ -5,6 +5,11 @@
 
 #include "GlScene.h"
 #include "engine/core/ControlledCharacter.h"
+#include "engine/graphics/FadeComponent.h"
+#include "engine/graphics/FadeSystem.h"
+#include "engine/graphics/LightComponent.h"
+#include "engine/graphics/MaskingComponent.h"
+#include "engine/graphics/MaskingSystem.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileMapComponent.h"
 #include "engine/graphics/UIComponent.h"
@@ -27,7 +32,30 @@ std::string WriteImage(const std::string& name, int width, int height, const std
     return path;
 }
 
-class SpritePassTest : public GlScene {};
+// A one-pixel image of `colour` (red, green, blue bytes).
+std::string WriteColourImage(const std::string& name, Rgb colour) {
+    return WriteImage(name, 1, 1,
+                      {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                       static_cast<unsigned char>(colour.b), 255});
+}
+
+class SpritePassTest : public GlScene {
+protected:
+    // The picture drawn in batches, then the same frame drawn one sprite at a time (a screen
+    // fade at factor 1 with no time passing changes nothing but forces single draws).
+    std::pair<Picture, Picture> RenderBatchedAndSingle() {
+        Picture batched = Render();
+        batchedDraws = graphics->lastFrameTimes.objectDraws;
+        graphics->screenFadeActive = true;
+        graphics->screenFadeFactor = 1.f;
+        frameDelta = 0.f;
+        Picture single = Render(1);
+        graphics->screenFadeActive = false;
+        frameDelta = FIXED_DT;
+        return {std::move(batched), std::move(single)};
+    }
+    std::uint32_t batchedDraws = 0;
+};
 
 TEST_F(SpritePassTest, HigherZCoversLowerAndEqualZGoesByEntity) {
     // Left pair: the first entity has the higher z. Right pair: equal z.
@@ -178,6 +206,161 @@ TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
     sprite.uvScale = {0.25f, 1.f};
     sprite.uvOffset = {0.5f, 0.f};
     EXPECT_TRUE(Render().At({0.f, 0.f}).Near(ToRgb(BLUE), 12));
+}
+
+// Images of several sizes (so several array textures) and several images of one size (so
+// several layers of one array), lit and unlit, with fading and masked sprites: the batched
+// picture equals the single-draw picture pixel for pixel, in far fewer draws.
+TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
+    EcsWorld& world = World();
+    const std::string images[] = {
+        WHITE_IMAGE,
+        "Resources/Assets/Crate.png",
+        "Resources/Assets/Bricks.png",  // Crate's size
+        WriteImage("span-halves.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255}),
+        WriteImage("span-other-halves.png", 2, 1, {0, 255, 0, 255, 255, 255, 0, 128}),
+        "Resources/Assets/GemSheet.png",
+    };
+    for (const bool withLight : {false, true}) {
+        SCOPED_TRACE(withLight ? "with a light" : "without lights");
+        SetUpTestWorld();
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> x(-900.f, 900.f), y(-500.f, 500.f), size(30.f, 250.f), unit(0.f, 1.f);
+        std::uniform_int_distribution<size_t> pick(0, std::size(images) - 1);
+        for (int i = 0; i < 400; ++i) {
+            const glm::vec4 colour{unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random)};
+            // Few depths, so long runs of equal z mix every image.
+            const Entity entity = MakeSprite({x(random), y(random)}, glm::vec2(size(random), size(random)),
+                                             static_cast<int>(unit(random) * 3), colour, images[pick(random)]);
+            if (i % 5 == 0) world.GetComponent<TransformComponent>(entity).rotation = unit(random) * 3.f;
+            if (i % 7 == 0) world.GetComponent<SpriteComponent>(entity).uvScale = {0.5f, 1.f};
+            if (i % 9 == 0) {
+                FadeComponent fade;
+                fade.fadingIn = i % 2 == 0;
+                world.AddComponent(entity, fade);
+            }
+            if (i % 10 == 0) {
+                MaskingComponent mask;
+                mask.maskSizeX = 4;
+                mask.maskVelocity = 0.1f;
+                mask.maskLooping = true;
+                world.AddComponent(entity, mask);
+            }
+        }
+        if (withLight) {
+            const Entity light = world.CreateEntity();
+            TransformComponent transform;
+            transform.position = {100.f, 50.f};
+            world.AddComponent(light, transform);
+            LightComponent lamp;
+            lamp.radius = 600.f;
+            world.AddComponent(light, lamp);
+        }
+        for (int step = 0; step < 3; ++step) {
+            world.GetSystem<FadeSystem>()->Update();
+            world.GetSystem<MaskingSystem>()->Update();
+        }
+        const auto [batched, single] = RenderBatchedAndSingle();
+        EXPECT_EQ(batched.CountDifferences(single), 0u);
+        EXPECT_GT(batched.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));
+        // Fewer draws than runs of one image in the draw order: batches span images.
+        std::uint32_t imageRuns = 0;
+        const std::string* previous = nullptr;
+        for (const auto& [z, entity] : graphics->drawOrder) {
+            const std::string& path = world.GetComponent<SpriteComponent>(entity).texturePath;
+            imageRuns += !previous || *previous != path;
+            previous = &path;
+        }
+        EXPECT_LT(batchedDraws, imageRuns * 9 / 10);
+        EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 400u);
+    }
+}
+
+// Sprites of equal z overlap in a row, each covering part of the one before: every visible
+// strip must show the entity created later, whichever images alternate.
+TEST_F(SpritePassTest, InterleavedTexturesAtEqualZKeepEntityOrder) {
+    struct Case {
+        const char* name;
+        std::string first, second;
+        Rgb firstColour, secondColour;
+    };
+    const Case cases[] = {
+        {"one size", WriteColourImage("order-red.png", {255, 0, 0}), WriteColourImage("order-blue.png", {0, 0, 255}),
+         {255, 0, 0}, {0, 0, 255}},
+        {"two sizes", WriteColourImage("order-green.png", {0, 255, 0}), WHITE_IMAGE, {0, 255, 0}, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpTestWorld();
+        for (int i = 0; i < 8; ++i)
+            MakeSprite({-400.f + 100.f * static_cast<float>(i), 0.f}, {200.f, 200.f}, 4, glm::vec4(1.f),
+                       i % 2 ? c.second : c.first);
+        const Picture picture = Render();
+        for (int i = 0; i < 8; ++i) {
+            // The right half of sprite i is covered by sprite i + 1 except for the last one.
+            const glm::vec2 strip{-400.f + 100.f * static_cast<float>(i) - 50.f, 0.f};
+            const Rgb expected = i % 2 ? c.secondColour : c.firstColour;
+            EXPECT_TRUE(picture.At(strip).Near(expected)) << "sprite " << i << ": " << picture.At(strip);
+        }
+    }
+}
+
+TEST_F(SpritePassTest, ASpriteWhoseTextureLoadsLateJoinsItsPlaceInTheBatch) {
+    const std::string red = WriteColourImage("late-red.png", {255, 0, 0});
+    const std::string late = WriteColourImage("late-green.png", {0, 255, 0});
+    MakeSprite({-100.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), red);
+    const Entity entity = MakeSprite({0.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), late);
+    World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as a headless load leaves it
+    MakeSprite({100.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), red);
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-200.f, 0.f}).Near({255, 0, 0})) << picture.At({-200.f, 0.f});
+    EXPECT_TRUE(picture.At({-100.f, 0.f}).Near({0, 255, 0})) << picture.At({-100.f, 0.f});  // over the first
+    EXPECT_TRUE(picture.At({25.f, 0.f}).Near({255, 0, 0})) << picture.At({25.f, 0.f});     // under the last
+    EXPECT_NE(World().GetComponent<SpriteComponent>(entity).texture.array, 0u);
+}
+
+// UI elements come after every world sprite whatever their z, and take nothing of the world
+// batch they sit in the middle of (and give it nothing).
+TEST_F(SpritePassTest, UIAndWorldSpritesNeverShareADraw) {
+    EcsWorld& world = World();
+    MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 0, {1.f, 0.f, 0.f, 1.f});
+    const Entity ui = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, {0.f, 1.f, 0.f, 1.f});
+    UIComponent active;
+    active.uiActive = true;
+    world.AddComponent(ui, active);
+    const Entity hiddenUi = MakeSprite({300.f, 200.f}, {100.f, 100.f}, 0, {1.f, 1.f, 0.f, 1.f});
+    world.AddComponent(hiddenUi, UIComponent{});
+    MakeSprite({0.f, 0.f}, {200.f, 200.f}, 5, {0.f, 0.f, 1.f, 1.f});  // over the UI in z only
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 0, {1.f, 1.f, 1.f, 1.f});
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-300.f, 0.f}).Near({255, 0, 0})) << picture.At({-300.f, 0.f});
+    EXPECT_TRUE(picture.At({0.f, 0.f}).Near({0, 255, 0})) << picture.At({0.f, 0.f});
+    EXPECT_TRUE(picture.At({300.f, 0.f}).Near({255, 255, 255})) << picture.At({300.f, 0.f});
+    EXPECT_TRUE(picture.At({300.f, 200.f}).Near(BLACK)) << picture.At({300.f, 200.f});
+    EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 1u);  // the three world sprites
+}
+
+// More images of one size than one array texture holds: the run continues in a second
+// array (a second draw), and every sprite still shows its own image in entity order.
+TEST_F(SpritePassTest, MoreImagesInARunThanOneBatchHolds) {
+    constexpr int COUNT = 80;  // more layers than an array of one-pixel images has
+    std::vector<Rgb> colours;
+    for (int i = 0; i < COUNT; ++i) {
+        const Rgb colour{(i * 37) % 256, (i * 91 + 40) % 256, 255 - (i * 53) % 256};
+        colours.push_back(colour);
+        // Each sprite overlaps its left neighbour by half, all at one z.
+        MakeSprite({-960.f + 24.f * static_cast<float>(i), 0.f}, {48.f, 200.f}, 2, glm::vec4(1.f),
+                   WriteColourImage("many-" + std::to_string(i) + ".png", colour));
+    }
+    const auto [batched, single] = RenderBatchedAndSingle();
+    EXPECT_GE(batchedDraws, 2u);
+    EXPECT_LT(batchedDraws, static_cast<std::uint32_t>(COUNT));
+    EXPECT_EQ(batched.CountDifferences(single), 0u);
+    for (int i = 0; i < COUNT; ++i) {
+        // The visible left half of sprite i (its right half lies under sprite i + 1).
+        const glm::vec2 point{-960.f + 24.f * static_cast<float>(i) - 12.f, 0.f};
+        EXPECT_TRUE(batched.At(point).Near(colours[static_cast<size_t>(i)], 2)) << "sprite " << i << ": " << batched.At(point);
+    }
 }
 
 }  // namespace
