@@ -1,11 +1,13 @@
 #include "Hooks.h"
 
+#include "app/Application.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/serialization/SceneState.h"
 #include "game/DebugDrawSystem.h"
+#include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 
@@ -30,9 +32,13 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startLoaded = [](glm::vec2 start) {
         PlayerStatus& player = PlayerStatus::Instance();
         player.startPosition = start;
-        player.checkpoints.push_back({start, SceneManager::Instance().currentLevel});
+        player.AddCheckpoint(start.x, start.y);
     };
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
+}
+
+void ConnectPlayer(EcsWorld& world) {
+    if (auto player = world.GetSystem<PlayerControllerSystem>()) player->toggleVsync = ToggleVsync;
 }
 
 void ConnectRenderer(EcsWorld& world) {
@@ -50,6 +56,7 @@ void ConnectLayers(EcsWorld& world) {
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
     ConnectRenderer(world);
+    ConnectPlayer(world);
 }
 
 }  // namespace Vantor

@@ -2,7 +2,6 @@
 // Everything about the player that outlives a single entity or level: timers, teleport
 // charges, world, hitchhike state, checkpoints and soul tallies. The controlled character
 // itself is core data (ControlledCharacter), since physics and graphics read it too.
-// The operations on it arrive with the player controller, souls and checkpoints.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,7 +24,41 @@ struct CheckpointRecord {
 };
 
 struct PlayerStatus {
+    // While positive the controls stay frozen; FreezeControls sets this much.
+    static constexpr float FROZEN_TIME = 10000.f;
+    static constexpr float FULL_CHARGES = 3.f;
+
     static PlayerStatus& Instance();
+
+    // Freezes the controls until UnfreezeControls and tells the player controller.
+    void FreezeControls();
+    void UnfreezeControls();
+    // Starts a new game: the character (if any) goes to (0, 0), the per-game state returns
+    // to its initial values. onceTriggerUsed, previousLevel and the level index stay.
+    void ResetStatus();
+    // The black full-screen overlay of level transitions. fadeOut: it fades in over the
+    // scene; otherwise it starts black and fades away. Returns the new entity.
+    Entity CreateFadeOverlay(bool fadeOut);
+    // Asks the player controller to show the idle look of the current world and ride state.
+    void UpdateIdleSprite();
+    // The idle look's texture path for the current world and ride state.
+    const char* IdleSpritePath() const;
+
+    // Soul tallies. Counting a level without a list gives 0.
+    std::uint64_t CollectedSoulsInLevel() const { return CollectedSoulsInLevel(currentLevelIndex); }
+    std::uint64_t CollectedSoulsInLevel(std::int32_t level) const;
+    std::uint64_t SoulsInLevel(std::int32_t level) const;
+    std::uint64_t CollectedSoulsInGame() const;
+    std::uint64_t SoulsInGame() const;
+    // Marks the first record of `entity` in the current level's list collected; false when
+    // the level has no record of it.
+    bool CollectSoul(Entity entity);
+
+    // Checkpoints: one reached at (x, y) in the current level.
+    void AddCheckpoint(float x, float y);
+    // The respawn point: the checkpoint of the current level nearest the character (the
+    // earlier of two equally near), else startPosition.
+    glm::vec2 NearestCheckpoint() const;
 
     Entity indicatorEntity = NO_ENTITY;
     bool facingLeft = false;
@@ -37,7 +70,7 @@ struct PlayerStatus {
     float teleportDelay = 0.f;
     bool indicatorsVisible = true;
     bool isDead = false;
-    float teleportCharges = 3.f;
+    float teleportCharges = FULL_CHARGES;
     std::uint64_t teleportCounter = 0;
     glm::vec2 teleportOrigin{0.f, 0.f};
     bool abilitiesUnlocked = false;

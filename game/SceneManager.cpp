@@ -14,6 +14,7 @@
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
 #include "game/PlayerStatus.h"
+#include "game/SoulSystem.h"
 
 namespace Vantor {
 
@@ -29,7 +30,9 @@ SceneManager& SceneManager::Instance() {
 }
 
 void SceneManager::StartUp(const std::string& firstLevel) {
-    StartLevel();
+    // No level is loaded yet: registering souls now would record an empty soul list for the
+    // first level's number, and its real souls would never be counted.
+    StartLevel(false);
     objectFactory.LoadArchetypes();
     objectFactory.LoadLevelList(LEVEL_LIST_PATH);
     LoadLevel(firstLevel);
@@ -69,16 +72,16 @@ bool SceneManager::LevelNumber(const std::string& levelName, std::int32_t& numbe
     }
 }
 
-void SceneManager::StartLevel() {
+void SceneManager::StartLevel(bool registerSouls) {
     PlayerStatus& player = PlayerStatus::Instance();
     // A name without a level number keeps the previous number.
     std::int32_t number = 0;
     if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
     // The audio system's StartLevel goes here, once audio exists.
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
-    // The soul system's RegisterLevelSouls goes here, once souls exist.
+    if (auto souls = World().GetSystem<SoulSystem>(); souls && registerSouls) souls->RegisterLevelSouls();
     if (player.fadeInOnLoad) {
-        // The black fade-in overlay is created here, once the player status can make it.
+        player.CreateFadeOverlay(false);
         player.fadeInOnLoad = false;
     }
 }

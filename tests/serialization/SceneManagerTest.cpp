@@ -152,7 +152,7 @@ TEST_F(SceneManagerTest, TimedTransitionLoadsThroughTheSceneManager) {
     world.Systems().Update();
     EXPECT_FALSE(world.Systems().transitionPending);
     EXPECT_FALSE(PlayerStatus::Instance().fadeInOnLoad);  // consumed by the load
-    EXPECT_EQ(world.GetActiveEntities().size(), 5u);
+    EXPECT_EQ(world.GetActiveEntities().size(), 6u);      // the five of the level and the fade-in overlay
 }
 
 TEST_F(SceneManagerTest, StartUpReadsPrefabsListAndFirstLevel) {
