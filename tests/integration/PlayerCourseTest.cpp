@@ -101,9 +101,10 @@ TEST_F(PlayerCourseTest, TheCharacterReachesTheGoalWithTheSoul) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "integration tests need a display: run them under xvfb-run";
     std::ofstream(folder / "course.txt") << COURSE_SCRIPT;
     int exitCode = -1;
-    ASSERT_TRUE(Run({"--level", COURSE_LEVEL, "--frames", COURSE_FRAMES, "--frame-time", "0.017", "--input",
-                     "course.txt", "--dump", DUMP_FRAME ":end.json"},
-                    exitCode));
+    const std::vector<std::string> arguments = {"--level", COURSE_LEVEL, "--frames", COURSE_FRAMES, "--frame-time",
+                                                "0.017", "--input", "course.txt", "--dump",
+                                                std::string(DUMP_FRAME) + ":end.json"};
+    ASSERT_TRUE(Run(arguments, exitCode)) << "the run did not end by itself";
     ASSERT_EQ(exitCode, 0) << ReadAll(folder / "stderr.txt");
 
     rapidjson::Document dump;
