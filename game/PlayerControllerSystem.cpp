@@ -5,6 +5,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/AppState.h"
@@ -119,6 +120,12 @@ float EdgeFraction(glm::vec2 origin, glm::vec2 ray, const Edge& edge) {
     const float denominator = glm::dot(normal, ray);
     if (denominator == 0.f) return INFINITY;
     return glm::dot(edge.start - origin, normal) / denominator;
+}
+
+// True when the segment's bounding rectangle meets the box: a cheap test that every box the
+// segment crosses passes, so the exact test runs only for the few near the aim.
+bool NearSegment(glm::vec2 start, glm::vec2 end, const Box& box) {
+    return BoxesOverlap(glm::min(start, end), glm::max(start, end), box.aabb.min, box.aabb.max);
 }
 
 bool HasTag(Entity entity, const std::string& tag) { return World().GetHierarchyInfo(entity).tag == tag; }
@@ -328,8 +335,8 @@ glm::vec2 PlayerControllerSystem::ComputeTeleportTarget(bool pickUpSouls) {
     const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
     glm::vec2 end = AimEnd(character);
     for (Entity other : boxes->entities) {
-        if (!MatchesCharacter(character, other)) continue;
         const Box& box = world.GetComponent<Box>(other);
+        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
         if (!SegmentCrossesBox(origin, end, box)) continue;
         if (box.state == AWAKE) {
             const glm::vec2 ray = end - origin;
@@ -375,9 +382,10 @@ Entity PlayerControllerSystem::FindHitchhikeTarget() {
     float best = 1.f;
     Entity found = NO_ENTITY;
     for (Entity other : boxes->entities) {
-        if (!MatchesCharacter(character, other)) continue;
         const Box& box = world.GetComponent<Box>(other);
-        if (!SegmentCrossesBox(origin, origin + ray * best, box)) continue;
+        const glm::vec2 end = origin + ray * best;
+        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
+        if (!SegmentCrossesBox(origin, end, box)) continue;
         const bool rideable = HasTag(other, HITCHHIKE_TAG);
         Edge edges[4];
         BoxEdges(box, edges);
