@@ -1,7 +1,7 @@
 #pragma once
 // Connects the layers: every place where a lower layer calls up (the frame loop's level
 // transition, entity destruction, the level start position, the renderer's characters and
-// debug outlines) gets the higher layer's function here, and nowhere else.
+// debug outlines, the player's vsync key) gets the higher layer's function here, and nowhere else.
 namespace Vantor {
 
 class EcsWorld;
