@@ -6,6 +6,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/serialization/SceneState.h"
+#include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
 #include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
@@ -37,8 +38,16 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
 }
 
+// F6 flips vsync; the window that does it belongs to the application.
 void ConnectPlayer(EcsWorld& world) {
     if (auto player = world.GetSystem<PlayerControllerSystem>()) player->toggleVsync = ToggleVsync;
+}
+
+// A level load ends any shake mode: the camera follows the character again.
+void ConnectCamera(EcsWorld& world, SceneState& scene) {
+    auto camera = world.GetSystem<CameraSystem>();
+    if (!camera) return;
+    scene.cameraPlaced = [camera = camera.get()] { camera->followEnabled = true; };
 }
 
 void ConnectRenderer(EcsWorld& world) {
@@ -55,6 +64,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectTransition(world.Systems());
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
+    ConnectCamera(world, SceneState::Instance());
     ConnectRenderer(world);
     ConnectPlayer(world);
 }

@@ -1,4 +1,5 @@
 #pragma once
+// The in-game editor's host: registered last so it draws over the frame. It has no windows yet.
 #include "engine/core/System.h"
 
 namespace Vantor {

@@ -1,4 +1,5 @@
 #pragma once
+// Finds the entity under the cursor for the editor and the menus. It picks nothing yet.
 #include "engine/core/System.h"
 
 namespace Vantor {

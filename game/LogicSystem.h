@@ -1,4 +1,5 @@
 #pragma once
+// Runs each scripted entity's behaviour and forwards collisions to it. It runs no scripts yet.
 #include "engine/core/System.h"
 
 namespace Vantor {

@@ -1,4 +1,5 @@
 #pragma once
+// Builds, shows and answers the main, pause and quit menus. It has no menus yet.
 #include "engine/core/System.h"
 
 namespace Vantor {

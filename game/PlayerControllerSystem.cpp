@@ -32,6 +32,7 @@
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "game/SoulComponent.h"
+#include "game/SoulSystem.h"
 
 namespace Vantor {
 
@@ -148,6 +149,7 @@ void PlayerControllerSystem::Init() {
         MakeSignature<PlayerControllerComponent, TransformComponent, RigidbodyComponent>());
     boxes = World().GetSystem<BoxCollisionSystem>().get();
     parentChild = World().GetSystem<ParentChildSystem>().get();
+    souls = World().GetSystem<SoulSystem>().get();
 }
 
 // ---- per frame ----------------------------------------------------------------------------
@@ -356,7 +358,7 @@ glm::vec2 PlayerControllerSystem::ComputeTeleportTarget(bool pickUpSouls) {
 }
 
 // A soul the teleport passes counts as touched: its script hears the same trigger event a
-// touch sends, and the registry marks it collected and removes it.
+// touch sends, and the soul system collects it.
 void PlayerControllerSystem::CollectPassedSoul(Entity character, Entity soul) {
     EcsWorld& world = World();
     if (!world.HasComponent<SoulComponent>(soul) || !world.HasComponent<RigidbodyComponent>(soul) ||
@@ -368,7 +370,7 @@ void PlayerControllerSystem::CollectPassedSoul(Entity character, Entity soul) {
                                      world.GetComponent<RigidbodyComponent>(character),
                                      world.GetComponent<TransformComponent>(character)};
     SendEvent(EntTriggerEnterEvent<Box, Box>(soulSide, characterSide), {LOGIC_SYSTEM});
-    if (PlayerStatus::Instance().CollectSoul(soul)) world.QueueEntityDeletion(soul);
+    if (souls) souls->CollectSoul(soul);
 }
 
 // The aim vector stays the whole segment: every fraction, and the best one, measure along

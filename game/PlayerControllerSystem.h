@@ -14,6 +14,7 @@ namespace Vantor {
 
 class BoxCollisionSystem;
 class ParentChildSystem;
+class SoulSystem;
 
 class PlayerControllerSystem : public ListeningSystem {
 public:
@@ -86,6 +87,7 @@ private:
 
     BoxCollisionSystem* boxes = nullptr;
     ParentChildSystem* parentChild = nullptr;
+    SoulSystem* souls = nullptr;
     bool reportedNoIndicator = false;
     bool reportedNoHitchhikeIndicator = false;
     bool reportedNoLayers = false;

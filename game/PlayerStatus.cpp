@@ -1,6 +1,8 @@
 #include "PlayerStatus.h"
 
-#include <glm/geometric.hpp>
+#include <algorithm>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
@@ -12,17 +14,20 @@
 namespace Vantor {
 
 namespace {
-
-// The overlay covers every level and is drawn in front of everything.
+// The transition overlay covers every level and is drawn in front of everything.
 constexpr glm::vec2 OVERLAY_POSITION{-870.f, 348.f};
 constexpr glm::vec2 OVERLAY_SCALE{30000.f, 20000.f};
 constexpr std::int32_t OVERLAY_DEPTH = 10000;
 constexpr float OVERLAY_FADE_VELOCITY = 2.f;
 const char* const OVERLAY_TEXTURE = "Resources/Assets/Black.png";
 
-// Farther than any checkpoint can be, in squared units.
-constexpr float FARTHEST_CHECKPOINT = 1e9f;
+// Checkpoints this far or farther from the character (squared units) are never chosen.
+constexpr float CHECKPOINT_REACH_SQUARED = 1000000000.f;
 
+std::uint64_t CountCollected(const std::vector<SoulRecord>& souls) {
+    return static_cast<std::uint64_t>(
+        std::count_if(souls.begin(), souls.end(), [](const SoulRecord& soul) { return soul.collected; }));
+}
 }  // namespace
 
 PlayerStatus& PlayerStatus::Instance() {
@@ -100,10 +105,7 @@ void PlayerStatus::UpdateIdleSprite() {
 
 std::uint64_t PlayerStatus::CollectedSoulsInLevel(std::int32_t level) const {
     const auto found = soulsByLevel.find(level);
-    if (found == soulsByLevel.end()) return 0;
-    std::uint64_t collected = 0;
-    for (const SoulRecord& record : found->second) collected += record.collected ? 1 : 0;
-    return collected;
+    return found == soulsByLevel.end() ? 0 : CountCollected(found->second);
 }
 
 std::uint64_t PlayerStatus::SoulsInLevel(std::int32_t level) const {
@@ -112,26 +114,26 @@ std::uint64_t PlayerStatus::SoulsInLevel(std::int32_t level) const {
 }
 
 std::uint64_t PlayerStatus::CollectedSoulsInGame() const {
-    std::uint64_t collected = 0;
-    for (const auto& entry : soulsByLevel) collected += CollectedSoulsInLevel(entry.first);
-    return collected;
+    std::uint64_t total = 0;
+    for (const auto& [level, souls] : soulsByLevel) total += CountCollected(souls);
+    return total;
 }
 
 std::uint64_t PlayerStatus::SoulsInGame() const {
-    std::uint64_t souls = 0;
-    for (const auto& entry : soulsByLevel) souls += entry.second.size();
-    return souls;
+    std::uint64_t total = 0;
+    for (const auto& [level, souls] : soulsByLevel) total += souls.size();
+    return total;
 }
 
 bool PlayerStatus::CollectSoul(Entity entity) {
     const auto found = soulsByLevel.find(currentLevelIndex);
     if (found == soulsByLevel.end()) return false;
-    for (SoulRecord& record : found->second) {
-        if (record.entity != entity) continue;
-        record.collected = true;
-        return true;
-    }
-    return false;
+    auto& souls = found->second;
+    const auto record =
+        std::find_if(souls.begin(), souls.end(), [entity](const SoulRecord& soul) { return soul.entity == entity; });
+    if (record == souls.end()) return false;
+    record->collected = true;
+    return true;
 }
 
 void PlayerStatus::AddCheckpoint(float x, float y) {
@@ -142,16 +144,16 @@ glm::vec2 PlayerStatus::NearestCheckpoint() const {
     const Entity character = ControlledCharacter::Instance().entity;
     if (checkpoints.empty() || character == NO_ENTITY) return startPosition;
     EcsWorld& world = World();
-    const glm::vec2 position = world.HasComponent<TransformComponent>(character)
-                                   ? world.GetComponent<TransformComponent>(character).position
-                                   : glm::vec2{0.f, 0.f};
+    const glm::vec2 p = world.HasComponent<TransformComponent>(character)
+                            ? world.GetComponent<TransformComponent>(character).position
+                            : glm::vec2{0.f, 0.f};
     const std::string& level = SceneManager::Instance().currentLevel;
-    float bestDistance = FARTHEST_CHECKPOINT;
+    float bestDistance = CHECKPOINT_REACH_SQUARED;
     glm::vec2 best = startPosition;
     for (const CheckpointRecord& checkpoint : checkpoints) {
         if (checkpoint.levelName != level) continue;
-        const glm::vec2 offset = checkpoint.position - position;
-        const float distance = glm::dot(offset, offset);
+        const glm::vec2 d = checkpoint.position - p;
+        const float distance = d.x * d.x + d.y * d.y;
         if (distance < bestDistance) {
             bestDistance = distance;
             best = checkpoint.position;

@@ -44,22 +44,6 @@ struct PlayerStatus {
     // The idle look's texture path for the current world and ride state.
     const char* IdleSpritePath() const;
 
-    // Soul tallies. Counting a level without a list gives 0.
-    std::uint64_t CollectedSoulsInLevel() const { return CollectedSoulsInLevel(currentLevelIndex); }
-    std::uint64_t CollectedSoulsInLevel(std::int32_t level) const;
-    std::uint64_t SoulsInLevel(std::int32_t level) const;
-    std::uint64_t CollectedSoulsInGame() const;
-    std::uint64_t SoulsInGame() const;
-    // Marks the first record of `entity` in the current level's list collected; false when
-    // the level has no record of it.
-    bool CollectSoul(Entity entity);
-
-    // Checkpoints: one reached at (x, y) in the current level.
-    void AddCheckpoint(float x, float y);
-    // The respawn point: the checkpoint of the current level nearest the character (the
-    // earlier of two equally near), else startPosition.
-    glm::vec2 NearestCheckpoint() const;
-
     Entity indicatorEntity = NO_ENTITY;
     bool facingLeft = false;
     bool movementEnabled = true;
@@ -90,6 +74,22 @@ struct PlayerStatus {
     bool onceTriggerUsed = false;
     bool forceEnding = false;
     bool forceTrueEnding = false;
+
+    // ---- soul tallies and checkpoints ----
+    // Counts over the soul records; a level without a list counts 0.
+    std::uint64_t CollectedSoulsInLevel() const { return CollectedSoulsInLevel(currentLevelIndex); }
+    std::uint64_t CollectedSoulsInLevel(std::int32_t level) const;
+    std::uint64_t SoulsInLevel(std::int32_t level) const;
+    std::uint64_t CollectedSoulsInGame() const;
+    std::uint64_t SoulsInGame() const;
+    // Marks the first record of `entity` in the current level's list collected. False when
+    // the level has no record of it (the soul then counts nowhere).
+    bool CollectSoul(Entity entity);
+    // Appends a checkpoint at (x, y) in the level being played.
+    void AddCheckpoint(float x, float y);
+    // The respawn point: of the current level's checkpoints the one nearest the controlled
+    // character (the earlier on a tie), else `startPosition`.
+    glm::vec2 NearestCheckpoint() const;
 };
 
 }  // namespace Vantor

@@ -30,9 +30,7 @@ SceneManager& SceneManager::Instance() {
 }
 
 void SceneManager::StartUp(const std::string& firstLevel) {
-    // No level is loaded yet: registering souls now would record an empty soul list for the
-    // first level's number, and its real souls would never be counted.
-    StartLevel(false);
+    StartLevel();
     objectFactory.LoadArchetypes();
     objectFactory.LoadLevelList(LEVEL_LIST_PATH);
     LoadLevel(firstLevel);
@@ -72,14 +70,17 @@ bool SceneManager::LevelNumber(const std::string& levelName, std::int32_t& numbe
     }
 }
 
-void SceneManager::StartLevel(bool registerSouls) {
+void SceneManager::StartLevel() {
     PlayerStatus& player = PlayerStatus::Instance();
     // A name without a level number keeps the previous number.
     std::int32_t number = 0;
-    if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
+    const bool numbered = LevelNumber(currentLevel, number);
+    if (numbered) player.currentLevelIndex = number;
     // The audio system's StartLevel goes here, once audio exists.
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
-    if (auto souls = World().GetSystem<SoulSystem>(); souls && registerSouls) souls->RegisterLevelSouls();
+    // Such a level has no soul list of its own: under the previous number its souls would be
+    // taken for that level's and the ones collected there removed from it.
+    if (auto souls = World().GetSystem<SoulSystem>(); souls && numbered) souls->RegisterLevelSouls();
     if (player.fadeInOnLoad) {
         player.CreateFadeOverlay(false);
         player.fadeInOnLoad = false;

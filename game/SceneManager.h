@@ -23,9 +23,8 @@ public:
     // Makes the named level current and loads it. False when the name is refused (nothing
     // changes) or the file does not load (the scene is then empty).
     bool LoadLevel(const std::string& name);
-    // The steps every system needs after a load. `registerSouls` false leaves the soul
-    // tallies alone (for the start-up pass, before any level is loaded).
-    void StartLevel(bool registerSouls = true);
+    // The steps every system needs after a load.
+    void StartLevel();
     void ClearScene();
     // Writes the current scene to "Resources/Levels/" + name.
     bool SaveLevel(const std::string& name);

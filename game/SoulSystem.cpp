@@ -1,5 +1,7 @@
 #include "SoulSystem.h"
 
+#include <iostream>
+
 #include "engine/core/EcsWorld.h"
 #include "game/PlayerStatus.h"
 #include "game/SoulComponent.h"
@@ -11,18 +13,32 @@ void SoulSystem::Init() {
     World().SetSystemSignature<SoulSystem>(MakeSignature<SoulComponent>());
 }
 
-// Entity ids are stable across loads of the same level file, so a record names the same
-// soul on every visit.
+// An empty list is filled again: the post-load steps also run once at start-up, before any
+// level is loaded, and the empty list they leave must not hide that level's souls for the
+// rest of the run. A collected record is only acted on while its entity is still a soul: a
+// level file edited between visits can give the id to another object, which must stay.
 void SoulSystem::RegisterLevelSouls() {
-    PlayerStatus& status = PlayerStatus::Instance();
-    const auto [found, firstVisit] = status.soulsByLevel.try_emplace(status.currentLevelIndex);
-    std::vector<SoulRecord>& records = found->second;
-    if (firstVisit) {
-        for (Entity soul : entities) records.push_back({soul, false});
+    PlayerStatus& player = PlayerStatus::Instance();
+    std::vector<SoulRecord>& souls = player.soulsByLevel[player.currentLevelIndex];
+    if (souls.empty()) {
+        for (Entity soul : entities) souls.push_back({soul, false});
         return;
     }
-    for (const SoulRecord& record : records)
-        if (record.collected) World().QueueEntityDeletion(record.entity);
+    EcsWorld& world = World();
+    for (const SoulRecord& soul : souls)
+        if (soul.collected && entities.contains(soul.entity)) world.QueueEntityDeletion(soul.entity);
+}
+
+bool SoulSystem::CollectSoul(Entity soul) {
+    if (!entities.contains(soul)) return false;
+    PlayerStatus& player = PlayerStatus::Instance();
+    if (!player.CollectSoul(soul) && !reportedMissingRecord) {
+        reportedMissingRecord = true;
+        std::cerr << "Souls: soul " << soul << " of level " << player.currentLevelIndex
+                  << " has no record; it is collected but not counted (reported once)\n";
+    }
+    World().QueueEntityDeletion(soul);
+    return true;
 }
 
 }  // namespace Vantor

@@ -1,4 +1,5 @@
 #pragma once
+// Keeps interface entities fixed on screen while the camera moves. It moves nothing yet.
 #include "engine/core/System.h"
 
 namespace Vantor {

@@ -111,6 +111,7 @@ std::unique_ptr<Window> Window::Create(const AppConfig& config) {
                    "Error");
         return nullptr;
     }
+    glGetError();  // glewInit may leave an error behind; nothing that follows should see it
     mainWindow = result.get();
     return result;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the levels the player tests play, into tests/data (they are not shipped).
+"""Writes the levels the player tests play, into tests/data/player (they are not shipped).
 
 PlayerAbilities.json has one piece for each ability: a floor with a step, a solid wall, a
 trigger box, a soul, a creature tagged "Hitchhike" to ride, and a light and a dark platform
@@ -11,7 +11,7 @@ Run from the repository root: python3 tools/make-player-test-levels.py
 import json
 import os
 
-OUT = os.path.join("tests", "data")
+OUT = os.path.join("tests", "data", "player")
 
 # Component type ids and the names entity records give them.
 SPRITE, RIGIDBODY, TRANSFORM, BOX, PLAYER, CAMERA, COLLIDER, SOUL = 0, 1, 2, 4, 5, 9, 13, 22

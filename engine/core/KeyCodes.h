@@ -24,6 +24,7 @@ enum KeyCode : int {
     KEY_SPACE = 48,
     KEY_NUM0 = 49,  // keypad 0..9 are 49..58
     KEY_F1 = 59,    // F1..F11 are 59..69
+    KEY_F2 = 60,
     KEY_F3 = 61,
     KEY_F5 = 63,
     KEY_F6 = 64,

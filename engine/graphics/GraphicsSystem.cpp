@@ -87,16 +87,11 @@ void GraphicsSystem::Init() {
     lightingSystem = world.GetSystem<LightingSystem>();
     fontSystem = world.GetSystem<FontSystem>();
 
-    if (!GlContextCurrent()) {
+    // The window loads GLEW once, right after it makes its context current.
+    if (!GlReady()) {
         std::cout << "GraphicsSystem: no OpenGL context; nothing will be drawn\n";
         return;
     }
-    glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK) {
-        std::cout << "GLEW broke\n";
-        return;
-    }
-    glGetError();  // glewInit may leave an error behind
     SetFixedState();
 
     ShaderManager& shaders = ShaderManager::Instance();

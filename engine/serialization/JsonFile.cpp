@@ -27,8 +27,9 @@ std::string ParseErrorText(const rapidjson::Document& document) {
            std::to_string(document.GetErrorOffset()) + ")";
 }
 
-// Sees every number of a document as its text, before anything converts it.
-struct NumberCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberCheck> {
+// Sees every number of a document as its text, and every opening bracket, before anything
+// converts or builds a value.
+struct DocumentCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DocumentCheck> {
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         const std::string_view number(text, length);
         const std::size_t mark = number.find_first_of("eE");
@@ -37,16 +38,35 @@ struct NumberCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NumberCheck
         const bool exponentFits =
             exponent.size() <= 3 && (exponent.empty() || std::stoi(std::string(exponent)) <= MAX_NUMBER_EXPONENT);
         if (length <= MAX_NUMBER_LENGTH && exponentFits) return true;
-        refused = std::string(number.substr(0, 24)) + (length > 24 ? "..." : "");
+        refusedNumber = std::string(number.substr(0, 24)) + (length > 24 ? "..." : "");
         return false;
     }
-    std::string refused;
+    bool StartObject() { return Open(); }
+    bool StartArray() { return Open(); }
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+
+    bool Open() {
+        tooDeep = ++depth > MAX_JSON_DEPTH;
+        return !tooDeep;
+    }
+    bool Close() {
+        --depth;
+        return true;
+    }
+
+    unsigned depth = 0;
+    bool tooDeep = false;
+    std::string refusedNumber;
 };
 
-constexpr unsigned NUMBER_CHECK_FLAGS = JSON_PARSE_FLAGS | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned DOCUMENT_CHECK_FLAGS = JSON_PARSE_FLAGS | rapidjson::kParseNumbersAsStringsFlag;
 
-std::string RefusedNumberText(const NumberCheck& check, std::size_t offset) {
-    return "holds the number " + check.refused + " at offset " + std::to_string(offset) + ", longer than " +
+std::string RefusedText(const DocumentCheck& check, std::size_t offset) {
+    if (check.tooDeep)
+        return "nests arrays or objects deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels (at offset " +
+               std::to_string(offset) + "), which is not read";
+    return "holds the number " + check.refusedNumber + " at offset " + std::to_string(offset) + ", longer than " +
            std::to_string(MAX_NUMBER_LENGTH) + " characters or with an exponent beyond " +
            std::to_string(MAX_NUMBER_EXPONENT) + ", which is not read";
 }
@@ -73,15 +93,15 @@ JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, st
 }
 
 bool ParseJsonText(const std::string& text, rapidjson::Document& document, std::string& error) {
-    NumberCheck check;
+    DocumentCheck check;
     rapidjson::Reader reader;
-    // The same stream as the document parse below (it skips byte-order-mark bytes), so the
-    // check sees exactly the numbers the parse will convert.
+    // The same stream and flags as the document parse below (it skips byte-order-mark bytes),
+    // so the check sees exactly the numbers and brackets the parse will build.
     rapidjson::MemoryStream memory(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
-    const rapidjson::ParseResult checked = reader.Parse<NUMBER_CHECK_FLAGS>(stream, check);
+    const rapidjson::ParseResult checked = reader.Parse<DOCUMENT_CHECK_FLAGS>(stream, check);
     if (checked.Code() == rapidjson::kParseErrorTermination) {
-        error = RefusedNumberText(check, checked.Offset());
+        error = RefusedText(check, checked.Offset());
         return false;
     }
     document.Parse<JSON_PARSE_FLAGS>(text.data(), text.size());

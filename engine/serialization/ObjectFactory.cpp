@@ -389,8 +389,8 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
 
     camera.position = {level.startX, level.startY};
     camera.depth = 0;
-    // The UI system's last camera position and the camera system's followEnabled are set
-    // here, once those systems hold them.
+    // The UI system's last camera position is set here, once that system holds it.
+    if (const auto& cameraPlaced = SceneState::Instance().cameraPlaced) cameraPlaced();
     return true;
 }
 

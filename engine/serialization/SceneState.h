@@ -2,7 +2,7 @@
 // What the level files share with the game above them: the level list, the running number
 // that names new objects, and the level's start position, which the game keeps (the files
 // hand it over after a load and read it back for a save). The composition root connects
-// the two start-position hooks; unconnected, a load drops the position and a save writes 0, 0.
+// the hooks; unconnected, a load drops the start position and a save writes 0, 0.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +23,9 @@ struct SceneState {
     std::function<void(glm::vec2)> startLoaded;
     // The start position a level save writes.
     std::function<glm::vec2()> startPosition;
+    // Called by a level load once its entities exist and the camera stands at the start
+    // position: the camera follows again, ending any shake the previous level left.
+    std::function<void()> cameraPlaced;
 };
 
 }  // namespace Vantor

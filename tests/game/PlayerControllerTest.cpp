@@ -1,4 +1,4 @@
-// The character played through the real systems on tests/data/PlayerAbilities.json.
+// The character played through the real systems on tests/data/player/PlayerAbilities.json.
 #include <algorithm>
 #include <vector>
 
@@ -12,8 +12,6 @@
 
 namespace Vantor::Testing {
 namespace {
-
-const std::string ABILITIES = "PlayerAbilities.json";
 
 // How many times the sound at `path` was requested since the last Clear.
 long SoundCount(const std::string& path) {
@@ -313,7 +311,10 @@ TEST_F(PlayerControllerTest, TheHubPlacesTheCharacterByThePreviousLevelAndReveal
     Frames(1);
     EXPECT_EQ(Position(CHARACTER).x, 1670.f);
     EXPECT_NEAR(Position(CHARACTER).y, -290.f, 1.f);  // then falls for one step
-    EXPECT_EQ(CameraState::Instance().position, glm::vec2(1470.f, -290.f));
+    // The camera was placed at (1470, -290), then took one easing step towards the character.
+    EXPECT_GT(CameraState::Instance().position.x, 1470.f);
+    EXPECT_LT(CameraState::Instance().position.x, 1480.f);
+    EXPECT_EQ(CameraState::Instance().position.y, -290.f);
     EXPECT_EQ(Transform(slot1).z, 100);  // all five of level 17
     EXPECT_EQ(Transform(slot2).z, 0);    // half of level 18 is not enough
 }

@@ -10,8 +10,6 @@
 namespace Vantor::Testing {
 namespace {
 
-const std::string ABILITIES = "PlayerAbilities.json";
-
 class PlayerFaultsTest : public PlayerScenario {};
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
@@ -63,19 +61,25 @@ TEST_F(PlayerFaultsTest, ACharacterWithoutABoxOrColliderCannotTeleportButStillRu
     EXPECT_GT(Position(CHARACTER).x, before.x);
 }
 
-TEST_F(PlayerFaultsTest, ASoulWithoutARecordIsPassedWithoutBeingCounted) {
+TEST_F(PlayerFaultsTest, SoulsWithoutARecordArePickedUpWithoutBeingCountedAndReportedOnce) {
     Load(ABILITIES);
-    // A soul added after the level's souls were registered has no record.
-    const Entity late = SceneManager::Instance().CloneEntity(SOUL, true);
-    Transform(late).position = {-100.f, 0.f};
+    // Souls added after the level's souls were registered have no record.
+    const Entity first = SceneManager::Instance().CloneEntity(SOUL, true);
+    const Entity second = SceneManager::Instance().CloneEntity(SOUL, true);
+    Transform(first).position = {-100.f, 0.f};
+    Transform(second).position = {-200.f, 0.f};
     Frames(1);
+    testing::internal::CaptureStderr();
     AimAlong({-300.f, 0.f});
     player->Teleport();
     Frames(1);
-    EXPECT_TRUE(World().IsAlive(late));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(World().IsAlive(first));
+    EXPECT_FALSE(World().IsAlive(second));
+    EXPECT_EQ(Occurrences(err, "has no record"), 1u) << err;
     EXPECT_EQ(status().CollectedSoulsInLevel(), 0u);
     EXPECT_EQ(status().SoulsInLevel(status().currentLevelIndex), 1u);
-    EXPECT_FALSE(status().CollectSoul(late));
+    EXPECT_TRUE(World().IsAlive(SOUL));  // the registered soul was not on the way
 }
 
 TEST_F(PlayerFaultsTest, CheckpointsOfAnotherOrMissingLevelFallBackToTheStart) {

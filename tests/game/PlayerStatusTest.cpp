@@ -8,7 +8,7 @@ namespace {
 class PlayerStatusTest : public PlayerScenario {};
 
 TEST_F(PlayerStatusTest, ResetStatusStartsANewGameButRemembersTheOnceTrigger) {
-    Load("PlayerAbilities.json");
+    Load(ABILITIES);
     PlayerStatus& player = status();
     player.teleportCharges = 0.f;
     player.isLight = false;
@@ -51,18 +51,18 @@ TEST_F(PlayerStatusTest, TheFadeOverlayCoversTheLevelInBothForms) {
 
 TEST_F(PlayerStatusTest, ALevelLoadWithTheFadeFlagMakesTheFadeInOverlayOnce) {
     status().fadeInOnLoad = true;
-    ASSERT_TRUE(SceneManager::Instance().LoadLevel("PlayerAbilities.json"));
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel(ABILITIES));
     EXPECT_FALSE(status().fadeInOnLoad);
     const Entity overlay = World().GetActiveEntities().back();
     ASSERT_TRUE(World().HasComponent<FadeComponent>(overlay));
     EXPECT_FALSE(World().GetComponent<FadeComponent>(overlay).fadingIn);
     const std::size_t count = World().GetActiveEntities().size();
-    ASSERT_TRUE(SceneManager::Instance().LoadLevel("PlayerAbilities.json"));
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel(ABILITIES));
     EXPECT_EQ(World().GetActiveEntities().size(), count - 1);  // the flag was used up
 }
 
 TEST_F(PlayerStatusTest, FreezingStopsTheRunAndRestoresNormalSpeed) {
-    Load("PlayerAbilities.json");
+    Load(ABILITIES);
     Controller().moveState = MoveState::Right;
     appState.timeScale = 0.1f;
     status().FreezeControls();
@@ -74,9 +74,9 @@ TEST_F(PlayerStatusTest, FreezingStopsTheRunAndRestoresNormalSpeed) {
 }
 
 TEST_F(PlayerStatusTest, TheLevelStartIsTheFirstCheckpointOfTheLevel) {
-    Load("PlayerAbilities.json");
+    Load(ABILITIES);
     ASSERT_EQ(status().checkpoints.size(), 1u);
-    EXPECT_EQ(status().checkpoints[0].levelName, "PlayerAbilities.json");
+    EXPECT_EQ(status().checkpoints[0].levelName, ABILITIES);
     EXPECT_EQ(status().checkpoints[0].position, glm::vec2(0.f, 0.f));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Plays the test levels of tests/data through the real systems: a registered world inside a
+// Plays the test levels of tests/data/player through the real systems: a registered world inside a
 // scratch copy of the resources the player needs, input from a script, one fixed step per
 // frame.
 #include <gtest/gtest.h>
@@ -29,7 +29,12 @@
 
 namespace Vantor::Testing {
 
-// The entities of tests/data/PlayerAbilities.json, in file order.
+// The test levels of tests/data/player go into the scratch resources under numbered names,
+// so their souls are tallied under a level number.
+inline const std::string ABILITIES = "Level 31.json";
+inline const std::string COURSE = "Level 32.json";
+
+// The entities of the abilities level, in file order.
 enum AbilitiesEntity : Entity {
     CHARACTER = 0,
     FLOOR,
@@ -52,9 +57,9 @@ protected:
         fs::create_directories(root / "Resources/Levels");
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
         fs::copy(source / "Assets", root / "Resources/Assets");
-        for (const auto& level : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/data"))
-            if (level.path().extension() == ".json")
-                fs::copy(level.path(), root / "Resources/Levels" / level.path().filename());
+        const fs::path levels = fs::path(VANTOR_SOURCE_DIR) / "tests/data/player";
+        fs::copy(levels / "PlayerAbilities.json", root / "Resources/Levels" / ABILITIES);
+        fs::copy(levels / "PlayerCourse.json", root / "Resources/Levels" / COURSE);
         previous = fs::current_path();
         fs::current_path(root);
 

@@ -1,4 +1,4 @@
-// Plays tests/data/PlayerCourse.json from the start to the flag with the real executable:
+// Plays tests/data/player/PlayerCourse.json from the start to the flag with the real executable:
 // run, jump the step, teleport across the pit through the soul, run on.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         for (const char* shared : {"Archetypes", "Assets", "Shaders", "Fonts"})
             fs::create_directory_symlink(source / shared, folder / "Resources" / shared);
         for (const char* file : {"Config.json", "Levels.json"}) fs::copy_file(source / file, folder / "Resources" / file);
-        fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "tests/data/PlayerCourse.json",
+        fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "tests/data/player/PlayerCourse.json",
                       folder / "Resources/Levels" / COURSE_LEVEL);
     }
     void TearDown() override { fs::remove_all(folder); }

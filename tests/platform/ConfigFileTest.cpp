@@ -99,6 +99,12 @@ TEST_F(ConfigFileTest, MalformedJsonGivesDefaults) {
         ExpectDefaults(config);
         EXPECT_NE(messages.find(path), std::string::npos) << text << ": " << messages;
     }
+    Write(std::string(100000, '['));
+    AppConfig config;
+    std::string messages;
+    EXPECT_FALSE(Read(config, messages));
+    ExpectDefaults(config);
+    EXPECT_NE(messages.find("deeper than 512 levels"), std::string::npos) << messages;
 }
 
 TEST_F(ConfigFileTest, MissingOrMistypedKeyGivesDefaultsAndNamesFileAndKey) {

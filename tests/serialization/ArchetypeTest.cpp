@@ -191,14 +191,16 @@ TEST_F(ArchetypeTest, NamesThatLeaveTheirFolderAreRefused) {
 }
 
 TEST_F(ArchetypeTest, ArchetypeFilesThatDoNotReadAreSkipped) {
-    WriteFile("Resources/Archetypes/Archetypes.json", "{\"ArchetypeList\": \"Signpost;Torn;Missing;Typed;\"}");
+    WriteFile("Resources/Archetypes/Archetypes.json", "{\"ArchetypeList\": \"Signpost;Torn;Missing;Typed;Deep;\"}");
     WriteFile("Resources/Archetypes/Torn.json", "{\"Signature\": 4, \"Ent");
+    WriteFile("Resources/Archetypes/Deep.json", std::string(100000, '['));
     WriteFile("Resources/Archetypes/Typed.json", "{\"Signature\": \"4\", \"Entity\": \"\", \"Children\": \"\"}");
     testing::internal::CaptureStderr();
     factory.LoadArchetypes();
     const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(factory.archetypes.size(), 1u);
     EXPECT_TRUE(factory.archetypes.count("Signpost"));
-    for (const char* named : {"Torn.json", "Missing.json", "Typed.json\": key \"Signature\""})
+    EXPECT_NE(output.find("deeper than 512 levels"), std::string::npos) << output;
+    for (const char* named : {"Torn.json", "Missing.json", "Typed.json\": key \"Signature\"", "Deep.json"})
         EXPECT_NE(output.find(named), std::string::npos) << output;
 }

@@ -186,6 +186,8 @@ TEST_F(LevelFileTest, UnusableLevelsStopBeforeTheSceneChanges) {
 }
 
 TEST_F(LevelFileTest, UnreadableFilesStopTheLoad) {
+    std::string nestedObjects = "{\"Entities\": ";
+    for (int level = 0; level < 100000; ++level) nestedObjects += "{\"a\": ";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"this is not JSON", "is not valid JSON"},
         {"[1, 2, 3]", "does not hold a JSON object"},
@@ -195,12 +197,17 @@ TEST_F(LevelFileTest, UnreadableFilesStopTheLoad) {
         {"{\"CameraZoom\": 0." + std::string(30, '0') + "1e-300}", "holds the number"},
         // Byte-order-mark bytes are skipped by the parser, so the number check must skip them too.
         {"\xbb[6666666666666.66666666666666666663E-00357]", "holds the number"},
+        // Nesting is refused past 512 levels before any value is built; 512 itself still reads.
+        {std::string(512, '[') + std::string(512, ']'), "does not hold a JSON object"},
+        {std::string(513, '[') + std::string(513, ']'), "deeper than 512 levels"},
+        {std::string(100000, '['), "deeper than 512 levels"},
+        {nestedObjects, "deeper than 512 levels"},
     };
     for (const auto& [text, message] : cases) {
         WriteFile("Resources/Levels/Bad.json", text);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(factory.LoadLevel("Resources/Levels/Bad.json"));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos) << text;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos) << text.substr(0, 60);
     }
     testing::internal::CaptureStderr();
     EXPECT_FALSE(factory.LoadLevel("Resources/Levels/Nowhere.json"));

@@ -171,14 +171,16 @@ TEST_F(SceneManagerTest, LevelListIsReadAppendedAndWrittenBack) {
         {"{\"Files\": \"\"}", {"Old.json"}},
         {"{\"Files\": 3}", {"Old.json"}},
         {"{\"Levels\": \"A.json;\"}", {"Old.json"}},
+        {"{\"Files\": " + std::string(100000, '['), {"Old.json"}},
     };
     for (const auto& [text, expected] : cases) {
         scene.levels = {"Old.json"};
         WriteFile("Resources/List.json", text);
         testing::internal::CaptureStderr();
         factory.LoadLevelList("Resources/List.json");
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(scene.levels, expected) << text;
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scene.levels, expected) << text.substr(0, 40);
+        if (text.size() > 1000) EXPECT_NE(output.find("deeper than 512 levels"), std::string::npos) << output;
     }
     scene.levels = {"Level 1.json", "Level 2.json"};
     ASSERT_TRUE(factory.SaveLevelList());
