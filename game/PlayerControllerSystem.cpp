@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include <glm/geometric.hpp>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/AppState.h"
