@@ -104,6 +104,7 @@ private:
 
     void Pump() {
         window->PumpEvents(script ? Window::InputSource::Script : Window::InputSource::Devices);
+        appState.windowSize = glm::vec2(window->DrawableSize());
         if (script) {
             for (WindowAction action : script->AdvanceTo(frame)) window->Apply(action);
         } else {

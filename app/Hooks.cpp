@@ -1,5 +1,6 @@
 #include "Hooks.h"
 
+#include "app/Application.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/GraphicsSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/serialization/SceneState.h"
 #include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
+#include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 
@@ -36,6 +38,11 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
 }
 
+// F6 flips vsync; the window that does it belongs to the application.
+void ConnectPlayer(EcsWorld& world) {
+    if (auto player = world.GetSystem<PlayerControllerSystem>()) player->toggleVsync = ToggleVsync;
+}
+
 // A level load ends any shake mode: the camera follows the character again.
 void ConnectCamera(EcsWorld& world, SceneState& scene) {
     auto camera = world.GetSystem<CameraSystem>();
@@ -59,6 +66,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectLevelStart(SceneState::Instance());
     ConnectCamera(world, SceneState::Instance());
     ConnectRenderer(world);
+    ConnectPlayer(world);
 }
 
 }  // namespace Vantor

@@ -1,21 +1,702 @@
 #include "PlayerControllerSystem.h"
 
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/SoundRequests.h"
 #include "engine/core/TransformComponent.h"
+#include "engine/graphics/AnimationComponent.h"
+#include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/ViewArea.h"
+#include "engine/physics/BoxCollider2DComponent.h"
+#include "engine/physics/BoxCollisionSystem.h"
+#include "engine/physics/ChildComponent.h"
+#include "engine/physics/ColliderComponent.h"
+#include "engine/physics/CollisionEvents.h"
+#include "engine/physics/ForceManager.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/LayerManager.h"
+#include "engine/physics/ParentChildSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
+#include "game/SoulComponent.h"
+#include "game/SoulSystem.h"
 
 namespace Vantor {
 
-void PlayerControllerSystem::Init() {
-    ListenToEvents();
-    World().SetSystemSignature<PlayerControllerSystem>(MakeSignature<PlayerControllerComponent, TransformComponent, RigidbodyComponent>());
+namespace {
+
+using Box = BoxCollider2DComponent;
+
+const std::string HUB_LEVEL = "Level 16.json";
+const std::string PLAYER_TAG = "Player";
+const std::string HITCHHIKE_TAG = "Hitchhike";
+const char* const INDICATOR_PREFAB = "Indicator";
+const char* const HITCHHIKE_INDICATOR_PREFAB = "IndicatorHitchhike";
+
+constexpr float JUMP_VOLUME = 0.5f;
+constexpr float ABILITY_VOLUME = 0.33f;
+// A teleport counts three after-images; the count starts over past this.
+constexpr std::uint64_t AFTER_IMAGES_PER_TELEPORT = 3;
+constexpr std::uint64_t MAX_AFTER_IMAGES = 9999;
+// The hub reveals a level's slot once more than this share of its souls is collected.
+constexpr double SLOT_REVEAL_SHARE = 0.8;
+constexpr std::int32_t SLOT_REVEALED_DEPTH = 100;
+
+struct LevelSpot {
+    const char* level;
+    glm::vec2 position;
+};
+
+// Where the character enters the hub, by the level it comes from, and where the camera starts.
+struct HubEntry {
+    const char* fromLevel;
+    glm::vec2 character;
+    glm::vec2 camera;
+};
+
+constexpr HubEntry HUB_ENTRIES[] = {
+    {"Level 15.json", {1670.f, -290.f}, {1470.f, -290.f}},
+    {"Level 17.json", {-1050.f, -400.f}, {-850.f, -400.f}},
+    {"Level 18.json", {-40.f, -400.f}, {-40.f, -500.f}},
+};
+
+// The hub's slot of each level, in the order they are checked.
+struct HubSlot {
+    std::int32_t level;
+    const char* tag;
+};
+constexpr HubSlot HUB_SLOTS[] = {{17, "slots1"}, {18, "slots2"}, {15, "slots3"}};
+
+// Debug shortcuts: I and O put the character at fixed spots of some levels.
+constexpr LevelSpot SPOTS_I[] = {
+    {"Level 10.json", {2130.f, 300.f}},
+    {"Level 15.json", {-555.f, 850.f}},
+    {"Level 17.json", {-650.f, -1175.f}},
+    {"Level 18.json", {-650.f, -1175.f}},
+};
+constexpr LevelSpot SPOTS_O[] = {
+    {"Level 10.json", {-3583.f, 672.f}},
+    {"Level 15.json", {-1565.f, 440.f}},
+    {"Level 18.json", {-865.f, 950.f}},
+    {"Level 17.json", {1535.f, 500.f}},
+};
+
+const char* TeleportSound(float chargesLeft) {
+    if (chargesLeft == 2.f) return "Resources/Sounds/Teleport3.ogg";
+    if (chargesLeft == 1.f) return "Resources/Sounds/Teleport2.ogg";
+    return "Resources/Sounds/Teleport1.ogg";
 }
 
-void PlayerControllerSystem::Update() {}
+// The box edges in the order the collision geometry walks them, each from start to end.
+struct Edge {
+    glm::vec2 start;
+    glm::vec2 end;
+};
+void BoxEdges(const Box& box, Edge (&edges)[4]) {
+    const glm::vec2 lo = box.aabb.min;
+    const glm::vec2 hi = box.aabb.max;
+    edges[0] = {{lo.x, lo.y}, {lo.x, hi.y}};
+    edges[1] = {{lo.x, hi.y}, {hi.x, hi.y}};
+    edges[2] = {{hi.x, hi.y}, {hi.x, lo.y}};
+    edges[3] = {{hi.x, lo.y}, {lo.x, lo.y}};
+}
 
-void PlayerControllerSystem::Shutdown() {}
+// The fraction of `ray` (from `origin`) at which it meets the line of `edge`; infinite when
+// parallel.
+float EdgeFraction(glm::vec2 origin, glm::vec2 ray, const Edge& edge) {
+    const glm::vec2 normal{-(edge.end.y - edge.start.y), edge.end.x - edge.start.x};
+    const float denominator = glm::dot(normal, ray);
+    if (denominator == 0.f) return INFINITY;
+    return glm::dot(edge.start - origin, normal) / denominator;
+}
 
-void PlayerControllerSystem::Receive(Event&) {}
+// True when the segment's bounding rectangle meets the box: a cheap test that every box the
+// segment crosses passes, so the exact test runs only for the few near the aim.
+bool NearSegment(glm::vec2 start, glm::vec2 end, const Box& box) {
+    return BoxesOverlap(glm::min(start, end), glm::max(start, end), box.aabb.min, box.aabb.max);
+}
+
+bool HasTag(Entity entity, const std::string& tag) { return World().GetHierarchyInfo(entity).tag == tag; }
+
+void SetTimeScale(float scale) { appState.timeScale = scale; }
+
+void SetMarkerFollow(Entity marker, bool follow) {
+    EcsWorld& world = World();
+    if (marker != NO_ENTITY && world.IsAlive(marker) && world.HasComponent<ChildComponent>(marker))
+        world.GetComponent<ChildComponent>(marker).followParent = follow;
+}
+
+bool Exists(Entity entity) { return entity != NO_ENTITY && World().IsAlive(entity); }
+
+}  // namespace
+
+void PlayerControllerSystem::Init() {
+    ListenToEvents();
+    World().SetSystemSignature<PlayerControllerSystem>(
+        MakeSignature<PlayerControllerComponent, TransformComponent, RigidbodyComponent>());
+    boxes = World().GetSystem<BoxCollisionSystem>().get();
+    parentChild = World().GetSystem<ParentChildSystem>().get();
+    souls = World().GetSystem<SoulSystem>().get();
+}
+
+// ---- per frame ----------------------------------------------------------------------------
+
+void PlayerControllerSystem::Update() {
+    if (entities.empty()) return;
+    PlayerStatus& status = PlayerStatus::Instance();
+    EcsWorld& world = World();
+    teleportedThisFrame = false;
+    if (ControlledCharacter::Instance().entity == NO_ENTITY) TakeControl();
+
+    const float elapsed = appState.timeScale * frameDelta;
+    if (status.freezeTimer > 0.f) {
+        status.freezeTimer -= elapsed;
+        SendEvent(FreezeControlEvent(), {PLAYER_CONTROLLER_SYSTEM});
+    }
+    if (!world.Systems().IsPlaying()) return;
+
+    if (status.indicatorsVisible) UpdateMarkers();
+    status.teleportDelay -= elapsed;
+    for (Entity entity : entities) {
+        auto& controller = world.GetComponent<PlayerControllerComponent>(entity);
+        if (controller.isGrounded) status.teleportCharges = PlayerStatus::FULL_CHARGES;
+        controller.jumpTimer -= elapsed;
+    }
+}
+
+void PlayerControllerSystem::TakeControl() {
+    const Entity character = FirstEntity();
+    ControlledCharacter::Instance().entity = character;
+    if (!World().HasComponent<TransformComponent>(character)) return;
+    if (SceneManager::Instance().currentLevel == HUB_LEVEL) {
+        PlaceInHub(character);
+        RevealSlots();
+    }
+    RefreshChildren(character);
+}
+
+void PlayerControllerSystem::PlaceInHub(Entity character) {
+    const std::string& from = PlayerStatus::Instance().previousLevel;
+    for (const HubEntry& entry : HUB_ENTRIES) {
+        if (from != entry.fromLevel) continue;
+        World().GetComponent<TransformComponent>(character).position = entry.character;
+        CameraState& camera = CameraState::Instance();
+        camera.position = entry.camera;
+        camera.depth = 0;
+        return;
+    }
+}
+
+void PlayerControllerSystem::RevealSlots() {
+    const PlayerStatus& status = PlayerStatus::Instance();
+    EcsWorld& world = World();
+    for (const HubSlot& slot : HUB_SLOTS) {
+        const double needed = SLOT_REVEAL_SHARE * static_cast<double>(status.SoulsInLevel(slot.level));
+        if (static_cast<double>(status.CollectedSoulsInLevel(slot.level)) <= needed) continue;
+        for (Entity entity : world.GetActiveEntities())
+            if (world.GetHierarchyInfo(entity).tag == slot.tag && world.HasComponent<TransformComponent>(entity))
+                world.GetComponent<TransformComponent>(entity).z = SLOT_REVEALED_DEPTH;
+    }
+}
+
+// Brings every child of the character to it at once, so a moved character takes its
+// attachments along before the next step.
+void PlayerControllerSystem::RefreshChildren(Entity character) {
+    EcsWorld& world = World();
+    for (Entity child : world.GetHierarchyInfo(character).children) {
+        if (!world.HasComponent<ChildComponent>(child)) continue;
+        world.GetComponent<ChildComponent>(child).isDirty = true;
+        if (parentChild) parentChild->UpdateChild(child);
+    }
+}
+
+void PlayerControllerSystem::MoveCharacter(glm::vec2 position, bool withChildren) {
+    const Entity character = FirstEntity();
+    World().GetComponent<TransformComponent>(character).position = position;
+    if (withChildren) RefreshChildren(character);
+}
+
+// ---- aim markers --------------------------------------------------------------------------
+
+void PlayerControllerSystem::UpdateMarkers() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    const Entity character = ControlledCharacter::Instance().entity;
+    if (status.indicatorEntity == NO_ENTITY && character != NO_ENTITY && !reportedNoIndicator) {
+        CreateMarkers();
+        return;
+    }
+    if (Exists(character) && entities.contains(character)) PlaceTeleportMarker(character);
+    PlaceHitchhikeMarker();
+}
+
+// A missing prefab is reported once; the game goes on without that marker (the hitchhike
+// candidate is still found, only not shown).
+void PlayerControllerSystem::CreateMarkers() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    ObjectFactory& factory = SceneManager::Instance().objectFactory;
+    status.indicatorEntity = factory.InstantiateArchetype(INDICATOR_PREFAB, true, false);
+    if (status.indicatorEntity == NO_ENTITY) {
+        std::cerr << "Player: the prefab \"" << INDICATOR_PREFAB << "\" cannot be made; the teleport aim is not shown\n";
+        reportedNoIndicator = true;
+    }
+    status.hitchhikeIndicator = factory.InstantiateArchetype(HITCHHIKE_INDICATOR_PREFAB, true, false);
+    if (status.hitchhikeIndicator == NO_ENTITY && !reportedNoHitchhikeIndicator) {
+        std::cerr << "Player: the prefab \"" << HITCHHIKE_INDICATOR_PREFAB
+                  << "\" cannot be made; creatures to ride are not marked\n";
+        reportedNoHitchhikeIndicator = true;
+    }
+    status.infiniteCharges = false;
+}
+
+void PlayerControllerSystem::PlaceTeleportMarker(Entity character) {
+    EcsWorld& world = World();
+    const Entity marker = PlayerStatus::Instance().indicatorEntity;
+    if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
+    const glm::vec2 target = ComputeTeleportTarget(false);
+    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
+    const glm::vec2 back = origin - target;
+    const float distance = glm::length(back);
+    auto& transform = world.GetComponent<TransformComponent>(marker);
+    if (distance > MARKER_HALFWAY_DISTANCE)
+        transform.position = target + back / 2.f;
+    else if (distance != 0.f)
+        transform.position = target + back / distance * MARKER_NEAR_OFFSET;
+    else
+        transform.position = target;
+    transform.scale.x = target.x > origin.x ? std::fabs(transform.scale.x) : -std::fabs(transform.scale.x);
+    // A vertical aim has no slope: it points straight up or down. With no aim at all the
+    // marker keeps its rotation.
+    if (back.x != 0.f)
+        transform.rotation = std::atan(back.y / back.x);
+    else if (back.y != 0.f)
+        transform.rotation = back.y > 0.f ? glm::half_pi<float>() : -glm::half_pi<float>();
+}
+
+void PlayerControllerSystem::PlaceHitchhikeMarker() {
+    EcsWorld& world = World();
+    PlayerStatus& status = PlayerStatus::Instance();
+    status.hitchhikeCandidate = FindHitchhikeTarget();
+    const Entity marker = status.hitchhikeIndicator;
+    if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
+    auto& transform = world.GetComponent<TransformComponent>(marker);
+    const Entity candidate = status.hitchhikeCandidate;
+    if (candidate == NO_ENTITY) {
+        transform.position = {MARKER_PARKED, MARKER_PARKED};
+        return;
+    }
+    const auto& creature = world.GetComponent<TransformComponent>(candidate);
+    transform.position = creature.position;
+    if (world.HasComponent<Box>(candidate)) transform.position += world.GetComponent<Box>(candidate).aabb.centerOffset;
+    transform.scale = {HITCHHIKE_MARKER_SIZE, HITCHHIKE_MARKER_SIZE};
+    transform.z = creature.z;
+}
+
+void PlayerControllerSystem::DropMarkers() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    for (Entity* marker : {&status.indicatorEntity, &status.hitchhikeIndicator}) {
+        if (Exists(*marker)) World().QueueEntityDeletion(*marker);
+        *marker = NO_ENTITY;
+    }
+}
+
+// ---- aiming -------------------------------------------------------------------------------
+
+glm::vec2 PlayerControllerSystem::AimEnd(Entity character) const {
+    const auto& transform = World().GetComponent<TransformComponent>(character);
+    const glm::vec2 toCursor = ViewArea::Instance().cursorWorld - transform.position;
+    const float length = glm::length(toCursor);
+    const glm::vec2 direction = length > 0.f ? toCursor / length : glm::vec2{0.f, 0.f};
+    return transform.position + direction * AIM_REACH * transform.scale.x;
+}
+
+bool PlayerControllerSystem::MatchesCharacter(Entity character, Entity other) const {
+    EcsWorld& world = World();
+    if (other == character || !world.HasComponent<ColliderComponent>(other) ||
+        !world.HasComponent<ColliderComponent>(character))
+        return false;
+    return LayersMatch(world.GetComponent<ColliderComponent>(character), world.GetComponent<ColliderComponent>(other));
+}
+
+glm::vec2 PlayerControllerSystem::ComputeTeleportTarget(bool pickUpSouls) {
+    if (entities.empty() || !boxes) return {0.f, 0.f};
+    EcsWorld& world = World();
+    const Entity character = FirstEntity();
+    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
+    glm::vec2 end = AimEnd(character);
+    for (Entity other : boxes->entities) {
+        const Box& box = world.GetComponent<Box>(other);
+        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
+        if (!SegmentCrossesBox(origin, end, box)) continue;
+        if (box.state == AWAKE) {
+            const glm::vec2 ray = end - origin;
+            Edge edges[4];
+            BoxEdges(box, edges);
+            float nearest = 1.f;
+            for (const Edge& edge : edges) {
+                const float t = EdgeFraction(origin, ray, edge);
+                if (t > 0.f && t < nearest) nearest = t;
+            }
+            end = origin + ray * nearest;
+        } else if (pickUpSouls) {
+            CollectPassedSoul(character, other);
+        }
+    }
+    return end;
+}
+
+// A soul the teleport passes counts as touched: its script hears the same trigger event a
+// touch sends, and the soul system collects it.
+void PlayerControllerSystem::CollectPassedSoul(Entity character, Entity soul) {
+    EcsWorld& world = World();
+    if (!world.HasComponent<SoulComponent>(soul) || !world.HasComponent<RigidbodyComponent>(soul) ||
+        !world.HasComponent<TransformComponent>(soul) || !world.HasComponent<RigidbodyComponent>(character))
+        return;
+    CollisionInfo<Box> soulSide{soul, world.GetComponent<Box>(soul), world.GetComponent<RigidbodyComponent>(soul),
+                                world.GetComponent<TransformComponent>(soul)};
+    CollisionInfo<Box> characterSide{character, world.GetComponent<Box>(character),
+                                     world.GetComponent<RigidbodyComponent>(character),
+                                     world.GetComponent<TransformComponent>(character)};
+    SendEvent(EntTriggerEnterEvent<Box, Box>(soulSide, characterSide), {LOGIC_SYSTEM});
+    if (souls) souls->CollectSoul(soul);
+}
+
+// The aim vector stays the whole segment: every fraction, and the best one, measure along
+// it, and the segment end moves to the best fraction after each crossed box.
+Entity PlayerControllerSystem::FindHitchhikeTarget() {
+    if (entities.empty() || !boxes) return NO_ENTITY;
+    EcsWorld& world = World();
+    const Entity character = FirstEntity();
+    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
+    const glm::vec2 ray = AimEnd(character) - origin;
+    float best = 1.f;
+    Entity found = NO_ENTITY;
+    for (Entity other : boxes->entities) {
+        const Box& box = world.GetComponent<Box>(other);
+        const glm::vec2 end = origin + ray * best;
+        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
+        if (!SegmentCrossesBox(origin, end, box)) continue;
+        const bool rideable = HasTag(other, HITCHHIKE_TAG);
+        Edge edges[4];
+        BoxEdges(box, edges);
+        for (const Edge& edge : edges) {
+            const float t = EdgeFraction(origin, ray, edge);
+            if (!(t > 0.f && t < best)) continue;
+            if (rideable) {
+                found = other;
+                best = t;
+            } else if (box.state == AWAKE) {
+                found = NO_ENTITY;
+                best = t;
+            }
+        }
+    }
+    return found;
+}
+
+// ---- abilities ----------------------------------------------------------------------------
+
+void PlayerControllerSystem::Teleport() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    EcsWorld& world = World();
+    if (entities.empty() || !status.abilitiesUnlocked) return;
+    const Entity character = FirstEntity();
+    if (!world.HasComponent<Box>(character) || !world.HasComponent<ColliderComponent>(character)) return;
+    status.teleportOrigin = world.GetComponent<TransformComponent>(character).position;
+    status.teleportCounter += AFTER_IMAGES_PER_TELEPORT;
+    if (status.teleportCounter > MAX_AFTER_IMAGES) status.teleportCounter = 0;
+    status.teleportCharges -= 1.f;
+    world.GetComponent<PlayerControllerComponent>(character).isGrounded = false;
+    SendEvent(EntTeleportEvent(character, ComputeTeleportTarget(true)), {PHYSICS_SYSTEM});
+    StopHitchhike();
+    if (world.HasComponent<AnimationComponent>(character))
+        world.GetComponent<AnimationComponent>(character).isAnimating = true;
+    RequestSound(TeleportSound(status.teleportCharges), ABILITY_VOLUME);
+}
+
+void PlayerControllerSystem::StartHitchhike(Entity creature) {
+    if (entities.empty()) return;
+    EcsWorld& world = World();
+    PlayerStatus& status = PlayerStatus::Instance();
+    const Entity character = FirstEntity();
+    const bool canRide = Exists(creature) && HasTag(creature, HITCHHIKE_TAG) &&
+                         ControlledCharacter::Instance().entity != NO_ENTITY &&
+                         world.HasComponent<TransformComponent>(creature);
+    if (!canRide) {
+        StopHitchhike();
+        if (world.HasComponent<Box>(character)) world.GetComponent<Box>(character).state = AWAKE;
+        status.UpdateIdleSprite();
+        return;
+    }
+    world.GetComponent<PlayerControllerComponent>(character).moveState = MoveState::None;
+    auto& body = world.GetComponent<RigidbodyComponent>(character);
+    body.isStatic = true;
+    body.invMass = 0.f;
+    SendEvent(ParentSetEvent(creature, character), {PARENT_CHILD_SYSTEM});
+    status.hitchhikeTarget = creature;
+    RequestSound("Resources/Sounds/hitchhike4.ogg", ABILITY_VOLUME);
+    status.teleportCharges = PlayerStatus::FULL_CHARGES;
+    if (world.HasComponent<ChildComponent>(character)) {
+        glm::vec2 seat = world.GetComponent<TransformComponent>(creature).position;
+        if (world.HasComponent<Box>(creature)) seat += world.GetComponent<Box>(creature).aabb.centerOffset;
+        world.GetComponent<TransformComponent>(character).position = seat;
+        world.GetComponent<ChildComponent>(character).resyncLocal = true;
+    }
+    if (world.HasComponent<Box>(character)) world.GetComponent<Box>(character).state = TRIGGER;
+    status.UpdateIdleSprite();
+}
+
+void PlayerControllerSystem::StopHitchhike() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (entities.empty() || status.hitchhikeTarget == NO_ENTITY) return;
+    const Entity character = FirstEntity();
+    auto& body = World().GetComponent<RigidbodyComponent>(character);
+    body.isStatic = false;
+    body.invMass = 1.f;
+    SendEvent(ParentResetEvent(character), {PARENT_CHILD_SYSTEM});
+    status.hitchhikeTarget = NO_ENTITY;
+    ForceManager::Instance().CancelForces(character);
+    body.acceleration = {0.f, 0.f};
+    body.velocity = {0.f, 0.f};
+}
+
+// The light world lives on layer "Light" and meets "Dark"; the dark world the other way round.
+void PlayerControllerSystem::SwitchWorld() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (!status.abilitiesUnlocked) return;
+    status.isLight = !status.isLight;
+    status.UpdateIdleSprite();
+    RequestSound(status.isLight ? "Resources/Sounds/LightChange.ogg" : "Resources/Sounds/DarkChange.ogg",
+                 ABILITY_VOLUME);
+    SendEvent(ChangeVFXEvent(), {LOGIC_SYSTEM});
+
+    const int light = LayerManager::Instance().GetLayerId("Light");
+    const int dark = LayerManager::Instance().GetLayerId("Dark");
+    if (light < 0 || dark < 0) {
+        if (!reportedNoLayers) std::cerr << "Player: the layers \"Light\" and \"Dark\" are missing; layers stay\n";
+        reportedNoLayers = true;
+        return;
+    }
+    const auto own = static_cast<std::uint32_t>(status.isLight ? light : dark);
+    const auto other = static_cast<std::uint32_t>(status.isLight ? dark : light);
+    EcsWorld& world = World();
+    for (Entity entity : entities) {
+        if (!world.HasComponent<ColliderComponent>(entity)) continue;
+        auto& collider = world.GetComponent<ColliderComponent>(entity);
+        collider.SetLayer(own);
+        collider.SetCollidesWith(other, true);
+        collider.SetCollidesWith(own, false);
+    }
+}
+
+void PlayerControllerSystem::Jump() {
+    EcsWorld& world = World();
+    PlayerStatus& status = PlayerStatus::Instance();
+    for (Entity entity : entities) {
+        auto& controller = world.GetComponent<PlayerControllerComponent>(entity);
+        if (!controller.isGrounded || controller.jumpTimer > 0.f) break;
+        if (status.isJumping) continue;
+        ForceManager::Instance().AddForce(entity, {0.f, controller.jumpSpeed});
+        RequestSound("Resources/Sounds/jump.ogg", JUMP_VOLUME);
+        // Leaving a ride this way also cancels the jump's force.
+        StartHitchhike(NO_ENTITY);
+        controller.isGrounded = false;
+        status.isJumping = true;
+        controller.jumpTimer = status.jumpCooldown;
+    }
+    StopHitchhike();
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void PlayerControllerSystem::Receive(Event& event) {
+    switch (event.GetEventType()) {
+    case EV_KEY_PRESSED:
+    case EV_KEY_TRIGGERED:
+    case EV_KEY_RELEASED: {
+        auto* key = dynamic_cast<KeyEvent*>(&event);
+        if (!key || !appState.windowFocused) return;
+        const int code = key->GetKeyCode();
+        if (event.GetEventType() == EV_KEY_TRIGGERED && code == KEY_F6) {
+            if (toggleVsync) toggleVsync();
+            return;
+        }
+        const PlayerStatus& status = PlayerStatus::Instance();
+        if (status.freezeTimer > 0.f || status.isDead || entities.empty()) return;
+        if (event.GetEventType() == EV_KEY_PRESSED) OnKeyHeld(code);
+        else if (event.GetEventType() == EV_KEY_TRIGGERED) OnKeyTriggered(code);
+        else if (World().Systems().IsPlaying()) OnKeyReleased(code);
+        return;
+    }
+    case EV_COLLISION_STAY: CheckGround(event); return;
+    case EV_FREEZE_CONTROLS:
+        if (!entities.empty()) World().GetComponent<PlayerControllerComponent>(FirstEntity()).moveState = MoveState::None;
+        SetTimeScale(1.f);
+        return;
+    case EV_RESET_GAME: ResetGame(); return;
+    case EV_ENTITY_CHANGE_SPRITE: ChangeSprite(event); return;
+    case EV_ENTITY_CHANGE_RGBA: ChangeColour(event); return;
+    default: return;
+    }
+}
+
+void PlayerControllerSystem::OnKeyHeld(int key) {
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (key != KEY_A && key != KEY_D) return;
+    if (!status.movementEnabled || status.hitchhikeTarget != NO_ENTITY) return;
+    const bool left = key == KEY_A;
+    const Entity character = FirstEntity();
+    World().GetComponent<PlayerControllerComponent>(character).moveState = left ? MoveState::Left : MoveState::Right;
+    SendEvent(EntMoveEvent(character, true, {left ? -1.f : 1.f, 0.f}), {PHYSICS_SYSTEM, GRAPHICS_SYSTEM});
+    status.facingLeft = left;
+}
+
+void PlayerControllerSystem::OnKeyReleased(int key) {
+    if (key == KEY_A || key == KEY_D)
+        World().GetComponent<PlayerControllerComponent>(FirstEntity()).moveState = MoveState::None;
+    else if (key == KEY_LMB)
+        OnLeftButtonReleased();
+}
+
+void PlayerControllerSystem::OnKeyTriggered(int key) {
+    PlayerStatus& status = PlayerStatus::Instance();
+    switch (key) {
+    case KEY_LMB: OnLeftButtonPressed(); return;
+    case KEY_RMB: SwitchWorld(); return;
+    case KEY_SPACE: Jump(); return;
+    case KEY_ESCAPE: Pause(); return;
+    case DigitKey(0): status.infiniteCharges = !status.infiniteCharges; return;
+    case LetterKey('I'):
+    case LetterKey('O'): JumpToDebugSpot(key); return;
+    case LetterKey('K'):
+        status.abilitiesUnlocked = true;
+        MoveCharacter(status.NearestCheckpoint(), false);
+        return;
+    case LetterKey('P'):
+        status.abilitiesUnlocked = true;
+        status.forceEnding = true;
+        return;
+    case LetterKey('L'):
+        status.abilitiesUnlocked = true;
+        status.forceTrueEnding = true;
+        return;
+    default: return;
+    }
+}
+
+void PlayerControllerSystem::OnLeftButtonPressed() {
+    EcsWorld& world = World();
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (!status.abilitiesUnlocked) return;
+    for (Entity entity : entities) {
+        const auto& controller = world.GetComponent<PlayerControllerComponent>(entity);
+        if (controller.isGrounded) continue;
+        SetTimeScale(controller.slowMoTime);
+        SetMarkerFollow(status.indicatorEntity, true);
+    }
+}
+
+void PlayerControllerSystem::OnLeftButtonReleased() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (status.hitchhikeCandidate != NO_ENTITY && status.hitchhikeTarget == NO_ENTITY) {
+        StartHitchhike(status.hitchhikeCandidate);
+    } else if (status.teleportDelay < 0.f && (status.teleportCharges >= 1.f || status.infiniteCharges)) {
+        if (status.movementEnabled) {
+            StartHitchhike(NO_ENTITY);
+            Teleport();
+        }
+        teleportedThisFrame = true;
+    }
+    SetTimeScale(1.f);
+    SetMarkerFollow(status.indicatorEntity, false);
+}
+
+void PlayerControllerSystem::Pause() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    World().Systems().gameIsPaused = true;
+    if (!status.indicatorsVisible) DropMarkers();
+}
+
+void PlayerControllerSystem::JumpToDebugSpot(int key) {
+    PlayerStatus& status = PlayerStatus::Instance();
+    status.abilitiesUnlocked = true;
+    const std::string& level = SceneManager::Instance().currentLevel;
+    const bool useI = key == LetterKey('I');
+    const LevelSpot* spots = useI ? SPOTS_I : SPOTS_O;
+    const std::size_t count = useI ? std::size(SPOTS_I) : std::size(SPOTS_O);
+    for (std::size_t i = 0; i < count; ++i)
+        if (level == spots[i].level) MoveCharacter(spots[i].position, false);
+    RefreshChildren(FirstEntity());
+}
+
+// A contact with the ground or a platform under the character's feet lands it.
+void PlayerControllerSystem::CheckGround(Event& event) {
+    auto* stay = dynamic_cast<EntCollisionStayEvent<Box, Box>*>(&event);
+    if (!stay || event.GetEventCat() != CAT_COLLISION) return;
+    if (teleportedThisFrame) {
+        teleportedThisFrame = false;
+        return;
+    }
+    const std::string& firstTag = World().GetHierarchyInfo(stay->first.entity).tag;
+    const std::string& secondTag = World().GetHierarchyInfo(stay->second.entity).tag;
+    const CollisionInfo<Box>* character = nullptr;
+    const CollisionInfo<Box>* ground = nullptr;
+    if (firstTag == PLAYER_TAG && (secondTag == "Ground" || secondTag == "Platform")) {
+        character = &stay->first;
+        ground = &stay->second;
+    } else if (secondTag == PLAYER_TAG && firstTag == "Ground") {
+        character = &stay->second;
+        ground = &stay->first;
+    } else {
+        return;
+    }
+    const AABB& feet = character->collider.aabb;
+    const glm::vec2 centre = character->transform.position + feet.centerOffset;
+    const float height = std::fabs(character->transform.scale.y) + feet.scaleOffset.y;
+    const glm::vec2 probeEnd{centre.x, centre.y - height / 2.f - GROUND_PROBE_MARGIN};
+    const AABB& top = ground->collider.aabb;
+    if (!SegmentCrossesEdge(centre, probeEnd, {top.min.x, top.max.y}, {top.max.x, top.max.y})) return;
+    for (Entity entity : entities) World().GetComponent<PlayerControllerComponent>(entity).isGrounded = true;
+    PlayerStatus::Instance().isJumping = false;
+}
+
+void PlayerControllerSystem::ResetGame() {
+    PlayerStatus& status = PlayerStatus::Instance();
+    if (!status.isLight) SwitchWorld();
+    ControlledCharacter::Instance().entity = NO_ENTITY;
+    status.hitchhikeTarget = NO_ENTITY;
+    DropMarkers();
+    status.indicatorsVisible = true;
+    status.UnfreezeControls();
+    status.forceEnding = false;
+    status.forceTrueEnding = false;
+    status.teleportCounter = 0;
+}
+
+void PlayerControllerSystem::ChangeSprite(Event& event) {
+    auto* change = dynamic_cast<EntChangeSpriteEvent*>(&event);
+    if (!change || !Exists(change->entity) || !World().HasComponent<SpriteComponent>(change->entity)) return;
+    auto& sprite = World().GetComponent<SpriteComponent>(change->entity);
+    sprite.texturePath = change->texturePath;
+    sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+}
+
+void PlayerControllerSystem::ChangeColour(Event& event) {
+    auto* change = dynamic_cast<EntChangeRGBAEvent*>(&event);
+    if (!change || !Exists(change->entity) || !World().HasComponent<SpriteComponent>(change->entity)) return;
+    World().GetComponent<SpriteComponent>(change->entity).colour = change->colour;
+}
 
 }  // namespace Vantor

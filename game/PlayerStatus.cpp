@@ -2,14 +2,25 @@
 
 #include <algorithm>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
+#include "engine/graphics/FadeComponent.h"
+#include "engine/graphics/SpriteComponent.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
 
 namespace {
+// The transition overlay covers every level and is drawn in front of everything.
+constexpr glm::vec2 OVERLAY_POSITION{-870.f, 348.f};
+constexpr glm::vec2 OVERLAY_SCALE{30000.f, 20000.f};
+constexpr std::int32_t OVERLAY_DEPTH = 10000;
+constexpr float OVERLAY_FADE_VELOCITY = 2.f;
+const char* const OVERLAY_TEXTURE = "Resources/Assets/Black.png";
+
 // Checkpoints this far or farther from the character (squared units) are never chosen.
 constexpr float CHECKPOINT_REACH_SQUARED = 1000000000.f;
 
@@ -22,6 +33,74 @@ std::uint64_t CountCollected(const std::vector<SoulRecord>& souls) {
 PlayerStatus& PlayerStatus::Instance() {
     static PlayerStatus status;
     return status;
+}
+
+void PlayerStatus::FreezeControls() {
+    freezeTimer = FROZEN_TIME;
+    SendEvent(FreezeControlEvent(), {PLAYER_CONTROLLER_SYSTEM});
+}
+
+void PlayerStatus::UnfreezeControls() {
+    freezeTimer = -1.f;
+    SendEvent(UnfreezeControlEvent(), {PLAYER_CONTROLLER_SYSTEM});
+}
+
+void PlayerStatus::ResetStatus() {
+    EcsWorld& world = World();
+    Entity& character = ControlledCharacter::Instance().entity;
+    if (character != NO_ENTITY && world.HasComponent<TransformComponent>(character))
+        world.GetComponent<TransformComponent>(character).position = {0.f, 0.f};
+    character = NO_ENTITY;
+    indicatorEntity = NO_ENTITY;
+    movementEnabled = true;
+    freezeTimer = -1.f;
+    isLight = true;
+    isJumping = false;
+    indicatorsVisible = true;
+    isDead = false;
+    hitchhikeCandidate = NO_ENTITY;
+    hitchhikeTarget = NO_ENTITY;
+    teleportDelay = 0.f;
+    teleportCharges = FULL_CHARGES;
+    teleportCounter = 0;
+    checkpoints.clear();
+    startPosition = {0.f, 0.f};
+    soulsByLevel.clear();
+    fadeInOnLoad = true;
+    startFadeSent = false;
+    abilitiesUnlocked = false;
+}
+
+Entity PlayerStatus::CreateFadeOverlay(bool fadeOut) {
+    EcsWorld& world = World();
+    const Entity overlay = world.CreateEntity();
+    SpriteComponent sprite;
+    sprite.texturePath = OVERLAY_TEXTURE;
+    sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
+    sprite.colour = {1.f, 1.f, 1.f, fadeOut ? 0.f : 1.f};
+    world.AddComponent(overlay, sprite);
+    TransformComponent transform;
+    transform.position = OVERLAY_POSITION;
+    transform.scale = OVERLAY_SCALE;
+    transform.z = OVERLAY_DEPTH;
+    world.AddComponent(overlay, transform);
+    FadeComponent fade;
+    fade.fadeVelocity = OVERLAY_FADE_VELOCITY;
+    fade.isFading = true;
+    fade.fadingIn = fadeOut;
+    world.AddComponent(overlay, fade);
+    return overlay;
+}
+
+const char* PlayerStatus::IdleSpritePath() const {
+    const bool riding = hitchhikeTarget != NO_ENTITY;
+    if (isLight) return riding ? "Resources\\Assets\\KaviIdleHitch.png" : "Resources\\Assets\\KaviIdle.png";
+    return riding ? "Resources\\Assets\\SomiIdleHitch.png" : "Resources\\Assets\\SomiIdle.png";
+}
+
+void PlayerStatus::UpdateIdleSprite() {
+    SendEvent(EntChangeSpriteEvent(ControlledCharacter::Instance().entity, IdleSpritePath()),
+              {PLAYER_CONTROLLER_SYSTEM});
 }
 
 std::uint64_t PlayerStatus::CollectedSoulsInLevel(std::int32_t level) const {

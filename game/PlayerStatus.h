@@ -24,7 +24,25 @@ struct CheckpointRecord {
 };
 
 struct PlayerStatus {
+    // While positive the controls stay frozen; FreezeControls sets this much.
+    static constexpr float FROZEN_TIME = 10000.f;
+    static constexpr float FULL_CHARGES = 3.f;
+
     static PlayerStatus& Instance();
+
+    // Freezes the controls until UnfreezeControls and tells the player controller.
+    void FreezeControls();
+    void UnfreezeControls();
+    // Starts a new game: the character (if any) goes to (0, 0), the per-game state returns
+    // to its initial values. onceTriggerUsed, previousLevel and the level index stay.
+    void ResetStatus();
+    // The black full-screen overlay of level transitions. fadeOut: it fades in over the
+    // scene; otherwise it starts black and fades away. Returns the new entity.
+    Entity CreateFadeOverlay(bool fadeOut);
+    // Asks the player controller to show the idle look of the current world and ride state.
+    void UpdateIdleSprite();
+    // The idle look's texture path for the current world and ride state.
+    const char* IdleSpritePath() const;
 
     Entity indicatorEntity = NO_ENTITY;
     bool facingLeft = false;
@@ -36,7 +54,7 @@ struct PlayerStatus {
     float teleportDelay = 0.f;
     bool indicatorsVisible = true;
     bool isDead = false;
-    float teleportCharges = 3.f;
+    float teleportCharges = FULL_CHARGES;
     std::uint64_t teleportCounter = 0;
     glm::vec2 teleportOrigin{0.f, 0.f};
     bool abilitiesUnlocked = false;

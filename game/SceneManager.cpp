@@ -82,7 +82,7 @@ void SceneManager::StartLevel() {
     // taken for that level's and the ones collected there removed from it.
     if (auto souls = World().GetSystem<SoulSystem>(); souls && numbered) souls->RegisterLevelSouls();
     if (player.fadeInOnLoad) {
-        // The black fade-in overlay is created here, once the player status can make it.
+        player.CreateFadeOverlay(false);
         player.fadeInOnLoad = false;
     }
 }

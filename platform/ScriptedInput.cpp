@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace Vantor {
@@ -22,6 +23,22 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"Ctrl", KEY_CTRL},   {"Shift", KEY_SHIFT},   {"Alt", KEY_ALT},       {"Enter", KEY_ENTER},
     {"Space", KEY_SPACE}, {"LMB", KEY_LMB},       {"RMB", KEY_RMB},       {"MMB", KEY_MMB},
 };
+
+constexpr NamedKey PAD_BUTTONS[] = {
+    {"South", PAD_SOUTH},         {"East", PAD_EAST},         {"West", PAD_WEST},
+    {"North", PAD_NORTH},         {"Back", PAD_BACK},         {"Start", PAD_START},
+    {"LeftShoulder", PAD_LEFT_SHOULDER}, {"RightShoulder", PAD_RIGHT_SHOULDER},
+    {"DpadUp", PAD_DPAD_UP},      {"DpadDown", PAD_DPAD_DOWN}, {"DpadLeft", PAD_DPAD_LEFT},
+    {"DpadRight", PAD_DPAD_RIGHT},
+};
+
+constexpr NamedKey PAD_AXES[] = {
+    {"LeftX", PAD_LEFT_X},   {"LeftY", PAD_LEFT_Y},   {"RightX", PAD_RIGHT_X},
+    {"RightY", PAD_RIGHT_Y}, {"LeftTrigger", PAD_LEFT_TRIGGER}, {"RightTrigger", PAD_RIGHT_TRIGGER},
+};
+
+// A stick axis runs from -1 to 1, a trigger from 0 to 1.
+float AxisMinimum(int axis) { return axis == PAD_LEFT_TRIGGER || axis == PAD_RIGHT_TRIGGER ? 0.f : -1.f; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -97,15 +114,51 @@ std::optional<std::string> ParseCommand(const std::vector<std::string_view>& wor
         command.kind = words[2] == "off" ? Command::Kind::FocusOff : Command::Kind::FocusOn;
         return std::nullopt;
     }
+    if (verb == "pad") {
+        if (arguments != 2 || (words[2] != "down" && words[2] != "up"))
+            return std::string("\"pad\" takes the form: FRAME pad down|up BUTTON");
+        const auto button = PadButtonFromName(words[3]);
+        if (!button) return "unknown pad button \"" + std::string(words[3]) + "\"";
+        command.kind = words[2] == "down" ? Command::Kind::PadDown : Command::Kind::PadUp;
+        command.key = *button;
+        return std::nullopt;
+    }
+    if (verb == "axis") {
+        if (auto bad = expect(2, "axis AXIS VALUE")) return bad;
+        const auto axis = PadAxisFromName(words[2]);
+        if (!axis) return "unknown pad axis \"" + std::string(words[2]) + "\"";
+        const auto value = ParseNumber<float>(words[3]);
+        if (!value || !(*value >= AxisMinimum(*axis) && *value <= 1.f))
+            return "axis " + std::string(words[2]) + " takes a number from " +
+                   (AxisMinimum(*axis) < 0.f ? "-1" : "0") + " to 1";
+        command.kind = Command::Kind::Axis;
+        command.key = *axis;
+        command.value = *value;
+        return std::nullopt;
+    }
     if (verb == "close") {
         if (auto bad = expect(0, "close")) return bad;
         command.kind = Command::Kind::Close;
         return std::nullopt;
     }
-    return "unknown command \"" + std::string(verb) + "\" (down, up, mouse, focus, close)";
+    return "unknown command \"" + std::string(verb) + "\" (down, up, mouse, focus, close, pad, axis)";
+}
+
+std::optional<int> FindName(std::string_view name, const NamedKey* begin, const NamedKey* end) {
+    for (const NamedKey* entry = begin; entry != end; ++entry)
+        if (EqualsIgnoringCase(name, entry->name)) return entry->code;
+    return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<int> PadButtonFromName(std::string_view name) {
+    return FindName(name, std::begin(PAD_BUTTONS), std::end(PAD_BUTTONS));
+}
+
+std::optional<int> PadAxisFromName(std::string_view name) {
+    return FindName(name, std::begin(PAD_AXES), std::end(PAD_AXES));
+}
 
 std::optional<int> KeyCodeFromName(std::string_view name) {
     if (name.size() == 1) {
@@ -180,12 +233,29 @@ WindowAction ScriptedInput::Apply(const Command& command) {
         return WindowAction::FocusGained;
     case Command::Kind::Close:
         return WindowAction::Close;
+    case Command::Kind::PadDown:
+        padDown.set(command.key);
+        return WindowAction::None;
+    case Command::Kind::PadUp:
+        padDown.reset(command.key);
+        return WindowAction::None;
+    case Command::Kind::Axis:
+        padAxes[command.key] = command.value;
+        return WindowAction::None;
     }
     return WindowAction::None;
 }
 
 bool ScriptedInput::IsKeyDown(int keyCode) const {
     return keyCode >= 0 && keyCode < KEY_COUNT && keyCode != KEY_NONE && down.test(keyCode);
+}
+
+bool ScriptedInput::IsPadButtonDown(int button) const {
+    return button >= 0 && button < PAD_BUTTON_COUNT && padDown.test(button);
+}
+
+float ScriptedInput::PadAxisValue(int axis) const {
+    return axis >= 0 && axis < PAD_AXIS_COUNT ? padAxes[axis] : 0.f;
 }
 
 }  // namespace Vantor

@@ -1,5 +1,7 @@
 #include "SdlInputDevice.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 namespace Vantor {
@@ -44,7 +46,53 @@ ScancodePair ScancodesFor(int key) {
     }
 }
 
+constexpr SDL_GameControllerButton PAD_BUTTONS[PAD_BUTTON_COUNT] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+
+constexpr SDL_GameControllerAxis PAD_AXES[PAD_AXIS_COUNT] = {
+    SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,        SDL_CONTROLLER_AXIS_RIGHTX,
+    SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,  SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+};
+
+// SDL's sticks point y down; the engine's point y up.
+bool FlipsY(int axis) { return axis == PAD_LEFT_Y || axis == PAD_RIGHT_Y; }
+constexpr float SDL_AXIS_RANGE = 32767.f;
+
 }  // namespace
+
+// SDL_Quit closes every controller itself; closing one after it would free it twice.
+SdlInputDevice::~SdlInputDevice() {
+    if (pad && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_GameControllerClose(pad);
+}
+
+// The controller subsystem starts on first use; without it (or without a controller) the
+// pad stays at rest and the keyboard and mouse work as before.
+void SdlInputDevice::RefreshPad() {
+    padDown.reset();
+    padAxes.fill(0.f);
+    if (pad && !SDL_GameControllerGetAttached(pad)) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    if (!pad) {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        SDL_GameControllerUpdate();
+        for (int index = 0; index < SDL_NumJoysticks() && !pad; ++index)
+            if (SDL_IsGameController(index)) pad = SDL_GameControllerOpen(index);
+        if (!pad) return;
+    }
+    for (int button = 0; button < PAD_BUTTON_COUNT; ++button)
+        padDown[button] = SDL_GameControllerGetButton(pad, PAD_BUTTONS[button]) != 0;
+    for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis) {
+        const float value = static_cast<float>(SDL_GameControllerGetAxis(pad, PAD_AXES[axis])) / SDL_AXIS_RANGE;
+        padAxes[axis] = FlipsY(axis) ? -value : value;
+    }
+}
 
 void SdlInputDevice::Refresh() {
     int keyCount = 0;
@@ -62,10 +110,20 @@ void SdlInputDevice::Refresh() {
     down[KEY_RMB] = (buttons & SDL_BUTTON_RMASK) != 0;
     down[KEY_MMB] = (buttons & SDL_BUTTON_MMASK) != 0;
     cursor = {static_cast<float>(x), static_cast<float>(y)};
+    RefreshPad();
 }
 
 bool SdlInputDevice::IsKeyDown(int keyCode) const {
     return keyCode >= 0 && keyCode < KEY_COUNT && keyCode != KEY_NONE && down.test(keyCode);
+}
+
+bool SdlInputDevice::IsPadButtonDown(int button) const {
+    return button >= 0 && button < PAD_BUTTON_COUNT && padDown.test(button);
+}
+
+float SdlInputDevice::PadAxisValue(int axis) const {
+    if (axis < 0 || axis >= PAD_AXIS_COUNT) return 0.f;
+    return std::clamp(padAxes[axis], -1.f, 1.f);
 }
 
 }  // namespace Vantor

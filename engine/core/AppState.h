@@ -5,6 +5,7 @@
 #include <string>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 namespace Vantor {
 
@@ -39,6 +40,8 @@ struct AppState {
     float viewHalfHeight = 0.0f;
     float aspectRatio = 0.0f;
     bool windowFocused = true;
+    // The window's drawable size in pixels, read once per frame; (0, 0) without a window.
+    glm::vec2 windowSize{0.f, 0.f};
 };
 
 extern AppState appState;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "Types.h"
 
@@ -245,8 +246,9 @@ public:
 
 class EntChangeRGBAEvent : public EntityEvent {
 public:
-    using EntityEvent::EntityEvent;
+    EntChangeRGBAEvent(Entity e, glm::vec4 rgba) : EntityEvent(e), colour(rgba) {}
     VANTOR_EVENT_INFO(CAT_GAME, EV_ENTITY_CHANGE_RGBA, "EvEntityChangeRGBA")
+    glm::vec4 colour;
 };
 
 // Its category is the first word, which every sender sets to 0.

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "EcsWorld.h"
+#include "Gamepad.h"
 
 namespace Vantor {
 
@@ -35,7 +36,7 @@ void InputManager::Update() {
 void InputManager::Poll() {
     if (!device) return;
     for (int k = 0; k < KEY_COUNT; ++k) {
-        if (k == KEY_NONE || !device->IsKeyDown(k)) continue;
+        if (k == KEY_NONE || !(device->IsKeyDown(k) || PadHoldsKey(*device, k))) continue;
         current[k] += 1;
     }
     for (int m = 0; m < MODIFIER_COUNT; ++m)

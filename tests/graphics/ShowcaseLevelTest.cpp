@@ -14,6 +14,7 @@
 #include "engine/graphics/TextComponent.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/UIComponent.h"
+#include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -29,6 +30,7 @@ Entity FindByName(const std::string& name) {
 
 TEST(ShowcaseLevelTest, LoadsHeadlessWithEveryImageAndEveryKindOfDrawing) {
     Testing::SetUpTestWorld();
+    PlayerStatus::Instance().fadeInOnLoad = false;  // the level's own drawing, no black overlay on it
     ASSERT_TRUE(SceneManager::Instance().LoadLevel("Level 1.json"));
     EXPECT_EQ(TextForm::TakeError(), "");
     EcsWorld& world = World();

@@ -37,7 +37,8 @@ TEST(ScriptedInput, GoodLinesParse) {
     const std::string lines[] = {
         "0 down A",        "12 up Space",       "3 mouse 640 360", "3 mouse -5 12.5", "7 focus off",
         "8 focus on",      "9 close",           "  4   down   F6  ", "5 down LMB # click", "# only a comment",
-        "",                "   ",
+        "",                "   ",              "2 pad down South", "2 pad up start",  "3 axis LeftX -1",
+        "3 axis RightTrigger 0.75",
     };
     for (const std::string& line : lines) {
         std::string error;
@@ -62,6 +63,14 @@ TEST(ScriptedInput, BadLinesNameTheFileAndLine) {
         {"3 focus maybe", "\"off\" or \"on\""},
         {"3 close now", "FRAME close"},
         {"99999999999999999999 down A", "is not a frame number"},
+        {"3 pad South", "FRAME pad down|up BUTTON"},
+        {"3 pad press South", "FRAME pad down|up BUTTON"},
+        {"3 pad down Z", "unknown pad button \"Z\""},
+        {"3 axis LeftX", "FRAME axis AXIS VALUE"},
+        {"3 axis Wheel 1", "unknown pad axis \"Wheel\""},
+        {"3 axis LeftX 1.5", "from -1 to 1"},
+        {"3 axis LeftTrigger -0.5", "from 0 to 1"},
+        {"3 axis RightY fast", "from -1 to 1"},
     };
     for (const auto& [line, reason] : cases) {
         std::string error;
@@ -115,4 +124,21 @@ TEST(ScriptedInput, WindowCommandsComeBackOnceInTheirFrame) {
     };
     for (int frame = 0; frame < static_cast<int>(expected.size()); ++frame)
         EXPECT_EQ(script->AdvanceTo(frame), expected[frame]) << "frame " << frame;
+}
+
+TEST(ScriptedInput, PadButtonsStayDownAndAxesKeepTheirValue) {
+    std::string error;
+    auto script = ParseText("0 pad down South\n0 axis LeftX -0.5\n2 pad up South\n3 axis LeftX 0\n", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    script->AdvanceTo(0);
+    EXPECT_TRUE(script->IsPadButtonDown(PAD_SOUTH));
+    EXPECT_FALSE(script->IsPadButtonDown(PAD_START));
+    EXPECT_FLOAT_EQ(script->PadAxisValue(PAD_LEFT_X), -0.5f);
+    script->AdvanceTo(2);
+    EXPECT_FALSE(script->IsPadButtonDown(PAD_SOUTH));
+    EXPECT_FLOAT_EQ(script->PadAxisValue(PAD_LEFT_X), -0.5f);
+    script->AdvanceTo(3);
+    EXPECT_FLOAT_EQ(script->PadAxisValue(PAD_LEFT_X), 0.f);
+    EXPECT_FALSE(script->IsPadButtonDown(-1));
+    EXPECT_FLOAT_EQ(script->PadAxisValue(PAD_AXIS_COUNT), 0.f);
 }

@@ -152,14 +152,14 @@ TEST_F(SceneManagerTest, TimedTransitionLoadsThroughTheSceneManager) {
     world.Systems().Update();
     EXPECT_FALSE(world.Systems().transitionPending);
     EXPECT_FALSE(PlayerStatus::Instance().fadeInOnLoad);  // consumed by the load
-    EXPECT_EQ(world.GetActiveEntities().size(), 5u);
+    EXPECT_EQ(world.GetActiveEntities().size(), 6u);      // the five of the level and the fade-in overlay
 }
 
 TEST_F(SceneManagerTest, StartUpReadsPrefabsListAndFirstLevel) {
     testing::internal::CaptureStderr();
     scene.StartUp("Five.json");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(factory.archetypes.size(), 3u);
+    EXPECT_EQ(factory.archetypes.size(), 5u);  // the three props and the two aim markers
     EXPECT_EQ(scene.levels, (std::vector<std::string>{"Level 1.json", "Five.json"}));
     EXPECT_EQ(scene.levelCount, 2);
     EXPECT_EQ(world.GetActiveEntities().size(), 5u);

@@ -63,7 +63,8 @@ public:
         fs::create_directories(root / "Resources/Assets");
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
         fs::copy(source / "Levels.json", root / "Resources/Levels.json");
-        fs::copy(source / "Assets/DefaultSprite.png", root / "Resources/Assets/DefaultSprite.png");
+        for (const char* image : {"DefaultSprite.png", "Black.png"})
+            fs::copy(source / "Assets" / image, root / "Resources/Assets" / image);
         for (const auto& fixture : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/serialization/data"))
             fs::copy(fixture.path(), root / "Resources/Levels" / fixture.path().filename());
         previous = fs::current_path();
@@ -92,6 +93,8 @@ protected:
         scene.currentLevel = "Level 1.json";
         scene.objectCount = scene.levelCount = scene.cameraCount = 0;
         PlayerStatus::Instance() = PlayerStatus{};
+        // A load shows only the level's own entities; the tests of the fade-in overlay ask for it.
+        PlayerStatus::Instance().fadeInOnLoad = false;
         CameraState::Instance() = CameraState{};
     }
 
