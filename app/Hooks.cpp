@@ -1,9 +1,13 @@
 #include "Hooks.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
+#include "engine/core/SoundRequests.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
+#include "engine/physics/RigidbodyComponent.h"
 #include "engine/serialization/SceneState.h"
 #include "game/DebugDrawSystem.h"
 #include "game/PlayerStatus.h"
@@ -35,6 +39,24 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
 }
 
+// Gameplay's sound requests play as one-shots; the level loader places the reverb; the
+// listener follows the player's character and its rigid body.
+void ConnectAudio(EcsWorld& world) {
+    SetSoundRequestSink(PlaySoundOnce);
+    SceneState::Instance().placeReverb = [](glm::vec2 centre, float maxDistance) {
+        SoundManager::Instance().PlaceReverb({centre, 0.f}, 0.f, maxDistance);
+    };
+    auto audio = world.GetSystem<AudioSystem>();
+    if (!audio) return;
+    audio->listenerComponents = MakeSignature<PlayerControllerComponent>();
+    audio->bodyVelocity = [](Entity entity, glm::vec2& velocity) {
+        EcsWorld& bodies = World();
+        if (!bodies.HasComponent<RigidbodyComponent>(entity)) return false;
+        velocity = bodies.GetComponent<RigidbodyComponent>(entity).velocity;
+        return true;
+    };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -50,6 +72,7 @@ void ConnectLayers(EcsWorld& world) {
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
     ConnectRenderer(world);
+    ConnectAudio(world);
 }
 
 }  // namespace Vantor

@@ -1,7 +1,8 @@
 #pragma once
 // Connects the layers: every place where a lower layer calls up (the frame loop's level
 // transition, entity destruction, the level start position, the renderer's characters and
-// debug outlines) gets the higher layer's function here, and nowhere else.
+// debug outlines, the sound requests, the reverb placement, the listener, the particles'
+// prefab and push) gets the higher layer's function here, and nowhere else.
 namespace Vantor {
 
 class EcsWorld;

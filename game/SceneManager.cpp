@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
@@ -53,7 +54,7 @@ bool SceneManager::LoadLevel(const std::string& name) {
     const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
-    // The audio system's StartLevel runs here once more, once audio exists.
+    if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
     return loaded;
 }
 
@@ -74,7 +75,7 @@ void SceneManager::StartLevel() {
     // A name without a level number keeps the previous number.
     std::int32_t number = 0;
     if (LevelNumber(currentLevel, number)) player.currentLevelIndex = number;
-    // The audio system's StartLevel goes here, once audio exists.
+    if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
     // The soul system's RegisterLevelSouls goes here, once souls exist.
     if (player.fadeInOnLoad) {
@@ -85,8 +86,9 @@ void SceneManager::StartLevel() {
 
 void SceneManager::ClearScene() {
     EcsWorld& world = World();
-    // Every audio emitter's channel is paused here, once audio exists. The logic system's
-    // scripts are released by DestroyAllEntities' first hook.
+    // Emitters are paused, not stopped: a looping sound's channel lives in the sound cache.
+    // The logic system's scripts are released by DestroyAllEntities' first hook.
+    if (auto audio = world.GetSystem<AudioSystem>()) audio->PauseEmitters();
     if (world.Systems().transitionHooks.dropTileMap) world.Systems().transitionHooks.dropTileMap();
     world.DestroyAllEntities();
     // Deletions queued for the old scene would hit the new entities that reuse their ids.

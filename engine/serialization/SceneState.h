@@ -23,6 +23,9 @@ struct SceneState {
     std::function<void(glm::vec2)> startLoaded;
     // The start position a level save writes.
     std::function<glm::vec2()> startPosition;
+    // Called by a level load with the centre of the camera bounds and the larger of their
+    // half extents: where the level's reverb is heard.
+    std::function<void(glm::vec2 centre, float maxDistance)> placeReverb;
 };
 
 }  // namespace Vantor
