@@ -6,6 +6,7 @@
 #include "engine/core/SoundRequests.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ParticleEmitterSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
 #include "engine/serialization/SceneState.h"
@@ -57,6 +58,19 @@ void ConnectAudio(EcsWorld& world) {
     };
 }
 
+// Particles are cloned from a prefab the level files hold, and pushed through their rigid body.
+void ConnectParticles(EcsWorld& world) {
+    auto emitters = world.GetSystem<ParticleEmitterSystem>();
+    if (!emitters) return;
+    emitters->instantiatePrefab = [](const std::string& prefab, bool addSave) {
+        return SceneManager::Instance().objectFactory.InstantiateArchetype(prefab, false, addSave);
+    };
+    emitters->push = [](Entity entity, glm::vec2 force) {
+        EcsWorld& bodies = World();
+        if (bodies.HasComponent<RigidbodyComponent>(entity)) bodies.GetComponent<RigidbodyComponent>(entity).force += force;
+    };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -73,6 +87,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectLevelStart(SceneState::Instance());
     ConnectRenderer(world);
     ConnectAudio(world);
+    ConnectParticles(world);
 }
 
 }  // namespace Vantor

@@ -193,6 +193,9 @@ void OpenAlSoundDevice::ResetVoice(Voice& voice) {
     alSourcef(source, AL_REFERENCE_DISTANCE, DEFAULT_MIN_DISTANCE);
     alSourcef(source, AL_MAX_DISTANCE, DEFAULT_MAX_DISTANCE);
     alSourcef(source, AL_ROLLOFF_FACTOR, 1.f);
+    // The reverb send fades with distance as the direct sound does: a source beyond its
+    // maximum distance is not heard in the cave either.
+    if (efx) alSourcef(source, AL_ROOM_ROLLOFF_FACTOR, 1.f);
     alSourcei(source, AL_SOURCE_SPATIALIZE_SOFT, AL_AUTO_SOFT);
     ApplyChain(voice);
 }

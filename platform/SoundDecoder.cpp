@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,10 +24,40 @@ bool StartsWith(const std::vector<unsigned char>& bytes, std::size_t offset, con
     return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, tag, length) == 0;
 }
 
+// Walks the Ogg pages without decoding them: a page that fails its checksum, bytes that
+// form no page, or a last page without the end-of-stream mark (a cut-off file) make the
+// file bad before any of it is played. Chained streams pass: each ends with its own mark.
+bool PagesIntact(const std::vector<unsigned char>& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    bool intact = buffer != nullptr;
+    if (intact) {
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    }
+    bool ended = false;
+    ogg_page page;
+    while (intact) {
+        const int found = ogg_sync_pageout(&sync, &page);
+        if (found == 0) break;
+        if (found < 0) intact = false;  // bytes skipped to find the next page
+        else ended = ogg_page_eos(&page) != 0;
+    }
+    // Bytes left over that form no whole page: the file was cut.
+    intact = intact && ended && sync.fill == sync.returned;
+    ogg_sync_clear(&sync);
+    return intact;
+}
+
 SoundResult CheckOgg(SoundData& data) {
     data.streamed = true;
+    if (!PagesIntact(data.bytes)) return SOUND_ERR_FILE_BAD;
     OggStream probe;
-    return probe.Open(data);
+    const SoundResult result = probe.Open(data);
+    data.channels = probe.Channels();
+    data.sampleRate = static_cast<int>(probe.SampleRate());
+    return result;
 }
 
 // SDL reads the WAV variants it knows; the samples are converted to 16-bit at the file's rate.
@@ -65,11 +96,13 @@ SoundResult DecodeWav(const std::vector<unsigned char>& bytes, SoundData& data) 
 }  // namespace
 
 SoundResult LoadSoundFile(const std::string& path, SoundData& data) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return SOUND_ERR_FILE_NOT_FOUND;
     std::ifstream file(path, std::ios::binary);
     if (!file) return SOUND_ERR_FILE_NOT_FOUND;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size <= 0) return size == 0 ? SOUND_ERR_FILE_BAD : SOUND_ERR_FILE_NOT_FOUND;  // a folder gives -1
+    if (size <= 0) return SOUND_ERR_FILE_BAD;
     if (static_cast<std::size_t>(size) > MAX_SOUND_FILE_BYTES) return SOUND_ERR_FILE_BAD;
     file.seekg(0);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));

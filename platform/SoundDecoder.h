@@ -45,6 +45,8 @@ public:
     SoundResult Open(const SoundData& data);
     void Close();
     bool IsOpen() const { return open; }
+    int Channels() const { return channels; }
+    long SampleRate() const { return sampleRate; }
     // Fills up to `maxFrames` interleaved 16-bit frames. Returns the frames written, 0 at the
     // end, -1 when the data turns out to be corrupt or changes its channel count or rate.
     long Read(std::int16_t* out, long maxFrames);
