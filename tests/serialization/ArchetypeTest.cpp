@@ -45,7 +45,7 @@ protected:
 TEST_F(ArchetypeTest, PrefabWithTwoChildrenMakesThreeAttachedEntities) {
     auto parents = RecordParentEvents();
     factory.LoadArchetypes();
-    ASSERT_EQ(factory.archetypes.size(), 3u);
+    ASSERT_EQ(factory.archetypes.size(), 4u);
 
     const Entity post = factory.InstantiateArchetype("Signpost", true, true);
     ASSERT_EQ(post, 0);
@@ -127,12 +127,12 @@ TEST_F(ArchetypeTest, SavedFamilyWritesOneFilePerMemberAndReadsBack) {
                   std::string(24, '|') + "\",\n    \"Children\": \"Bulb;Base;\"\n}");
     EXPECT_TRUE(std::filesystem::exists("Resources/Archetypes/Bulb.json"));
     const std::string list = ReadFile("Resources/Archetypes/Archetypes.json");
-    EXPECT_NE(list.find("\"Base;Bulb;Lamp;SignBoard;SignPole;Signpost;\""), std::string::npos) << list;
+    EXPECT_NE(list.find("\"Base;Bulb;Lamp;Particle;SignBoard;SignPole;Signpost;\""), std::string::npos) << list;
 
     // A fresh factory reads the family back and builds it.
     ObjectFactory reread;
     reread.LoadArchetypes();
-    ASSERT_EQ(reread.archetypes.size(), 6u);
+    ASSERT_EQ(reread.archetypes.size(), 7u);
     EXPECT_EQ(reread.archetypes["Lamp"].entityText, factory.archetypes["Lamp"].entityText);
     SetUpTestWorld();
     ASSERT_EQ(reread.InstantiateArchetype("Lamp", true, true), 0);
