@@ -60,6 +60,25 @@ SoundResult CheckOgg(SoundData& data) {
     return result;
 }
 
+std::uint32_t ReadLittle32(const unsigned char* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// Every RIFF chunk must fit in the file. SDL allocates a chunk's declared length before it
+// reads, so a few bytes claiming gigabytes would otherwise cost gigabytes.
+bool ChunksFit(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t FIRST_CHUNK = 12;  // after "RIFF", the size and "WAVE"
+    constexpr std::size_t CHUNK_HEADER = 8;  // id and length
+    std::size_t offset = FIRST_CHUNK;
+    while (offset + CHUNK_HEADER <= bytes.size()) {
+        const std::size_t length = ReadLittle32(bytes.data() + offset + 4);
+        if (length > bytes.size() - offset - CHUNK_HEADER) return false;
+        offset += CHUNK_HEADER + length + (length & 1);  // chunks are padded to even lengths
+    }
+    return true;
+}
+
 // SDL reads the WAV variants it knows; the samples are converted to 16-bit at the file's rate.
 SoundResult DecodeWav(const std::vector<unsigned char>& bytes, SoundData& data) {
     SDL_AudioSpec spec{};
@@ -117,7 +136,8 @@ SoundResult DecodeSoundData(std::vector<unsigned char> bytes, SoundData& data) {
         data.bytes = std::move(bytes);
         return CheckOgg(data);
     }
-    if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) return DecodeWav(bytes, data);
+    if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE"))
+        return ChunksFit(bytes) ? DecodeWav(bytes, data) : SOUND_ERR_FILE_BAD;
     return SOUND_ERR_FORMAT;
 }
 

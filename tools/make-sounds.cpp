@@ -292,11 +292,16 @@ void MakeFixtures(const std::string& folder, const std::string& corpus) {
     Write(folder + "empty.ogg", {});
     Write(folder + "mp3-in.wav", Wav(tone, 0x55, 1));
     Write(folder + "six-channels.wav", Wav(tone, 1, 6));
+    // A data chunk that claims 3.4 GB in a file of a few hundred bytes.
+    std::vector<unsigned char> oversized = Wav(Samples(tone.begin(), tone.begin() + 200), 1, 1);
+    const std::uint32_t claimed = 0xD0185622u;
+    for (int i = 0; i < 4; ++i) oversized[40 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(claimed >> (8 * i));
+    Write(folder + "oversized-chunk.wav", oversized);
     const std::string text = "not a sound\n";
     Write(folder + "text.ogg", std::vector<unsigned char>(text.begin(), text.end()));
 
     for (const char* name : {"tone.ogg", "stereo-left.ogg", "truncated.ogg", "corrupt.ogg", "headers-only.ogg", "tone.wav",
-                             "mp3-in.wav", "six-channels.wav"}) {
+                             "mp3-in.wav", "six-channels.wav", "oversized-chunk.wav"}) {
         std::ifstream in(folder + name, std::ios::binary);
         Write(corpus + name, std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
     }

@@ -87,6 +87,7 @@ TEST(SoundManagerTest, BadFilesAreReportedAndSilentAndHarmNothingElse) {
         {"empty.ogg", "FMOD error: 2Error loading file.\n"},
         {"text.ogg", "FMOD error: 3Unsupported file or audio format.\n"},
         {"mp3-in.wav", "FMOD error: 3Unsupported file or audio format.\n"},
+        {"oversized-chunk.wav", "FMOD error: 2Error loading file.\n"},  // claims 3.4 GB of samples
         {"six-channels.wav", "FMOD error: 3Unsupported file or audio format.\n"},
         {"../audio/tone.ogg", "FMOD error: 4The file lies outside the Resources folder.\n"},
         {"", "FMOD error: 1File not found.\n"},  // the folder itself
