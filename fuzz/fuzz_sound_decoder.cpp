@@ -23,6 +23,14 @@ void DecodeAll(OggStream& stream) {
     }
 }
 
+void Stream(const SoundData& sound) {
+    OggStream stream;
+    if (stream.Open(sound) != SOUND_OK) return;
+    DecodeAll(stream);
+    // A loop starts over from the beginning.
+    if (stream.Rewind()) DecodeAll(stream);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -31,12 +39,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<unsigned char> bytes(data, data + size);
     SoundData sound;
-    if (DecodeSoundData(std::vector<unsigned char>(data, data + size), sound) != SOUND_OK || !sound.streamed) return 0;
-    OggStream stream;
-    if (stream.Open(sound) != SOUND_OK) return 0;
-    DecodeAll(stream);
-    // A loop starts over from the beginning.
-    if (stream.Rewind()) DecodeAll(stream);
+    if (DecodeSoundData(bytes, sound) == SOUND_OK && sound.streamed) Stream(sound);
+    // The stream decoder also on bytes the page check would refuse: most mutations break a
+    // page checksum, and a file with intact pages can still hold any packet content.
+    SoundData unchecked;
+    unchecked.streamed = true;
+    unchecked.bytes = bytes;
+    Stream(unchecked);
     return 0;
 }

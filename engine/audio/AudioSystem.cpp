@@ -24,11 +24,19 @@ void AudioSystem::Init() {
     listenerUp = {camera.up.x, -camera.up.y, camera.up.z};
 }
 
+// An emitter without a channel (its file did not load, reported then) is skipped. A channel
+// whose voice went to another sound after it ended is reported once and then dropped, so
+// the emitter does not print the same message every frame.
 void AudioSystem::SetEmittersPaused(bool pause) {
     EcsWorld& world = World();
     SoundDevice& device = SoundManager::Instance().Device();
-    for (Entity entity : entities)
-        CheckResult(device.SetPaused(world.GetComponent<AudioEmitterComponent>(entity).sound.channel, pause));
+    for (Entity entity : entities) {
+        SoundEntry& sound = world.GetComponent<AudioEmitterComponent>(entity).sound;
+        if (sound.channel.id == 0) continue;
+        const SoundResult result = device.SetPaused(sound.channel, pause);
+        CheckResult(result);
+        if (result == SOUND_ERR_INVALID_HANDLE) sound.channel = {};
+    }
 }
 
 void AudioSystem::PauseEmitters() { SetEmittersPaused(true); }

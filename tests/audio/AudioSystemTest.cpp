@@ -96,6 +96,23 @@ TEST_F(AudioSystemTest, LosingFocusSilencesEveryEmitterNextFrameAndRegainingResu
     EXPECT_FALSE(audio->paused);
 }
 
+// The emitter's sound ends, then its voice goes to other sounds: one message, then quiet,
+// and the other sounds play on.
+TEST_F(AudioSystemTest, EmitterWhoseEndedVoiceWasTakenIsReportedOnce) {
+    MoveReverbAway();
+    const Entity once = MakeEmitter(ONCE + ";1;1;0;0;");
+    const Entity missing = MakeEmitter(AUDIO_DATA + "missing.ogg;1;1;0;0;");
+    Frames(1.f);
+    EXPECT_FALSE(Playing(once));
+    for (int i = 0; i < OpenAlSoundDevice::VOICE_COUNT; ++i) PlaySoundOnce(AUDIO_DATA + "tone.wav", 0.1f);
+    testing::internal::CaptureStdout();
+    const Mixed mixed = Frames(0.1f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FMOD error: 5An invalid object handle was used.\n");
+    EXPECT_GT(mixed.Rms(), SOUNDING);
+    EXPECT_EQ(Emitter(once).sound.channel.id, 0u);
+    EXPECT_EQ(Emitter(missing).sound.channel.id, 0u);
+}
+
 TEST_F(AudioSystemTest, MKeyPausesEmittersUntilTheNextFrame) {
     MoveReverbAway();
     const Entity loop = MakeEmitter(LOOP + ";1;1;1;0;");
