@@ -30,7 +30,6 @@ void CheckResult(std::int32_t result);
 class SoundManager {
 public:
     static constexpr float FILTER_CUTOFF_HZ = 1200.f;
-    static constexpr std::int32_t VOICE_COUNT = 64;
     static constexpr float INITIAL_REVERB_MAX_DISTANCE = 10000.f;
     static constexpr float ONE_SHOT_CREATE_VOLUME = 0.3f;
     inline static const std::string BASE_PATH = "Resources/Sounds/";

@@ -3,8 +3,9 @@
 // two filter kinds, one reverb zone and a listener. The platform implements it over OpenAL
 // Soft; with no device every call succeeds and does nothing.
 //
-// Positions, velocities and directions are in the engine's left-handed frame (x right, y up,
-// z into the screen), the frame the camera's axes are given in.
+// Positions, velocities and directions are in a left-handed frame (x right, y up, z forward).
+// The listener's orientation the audio system gives (forward 0, 0, -1 and up 0, -1, 0) puts
+// +x on the listener's right.
 #include <cstdint>
 #include <string>
 

@@ -36,7 +36,11 @@ void ParticleEmitterSystem::Init() {
 
 void ParticleEmitterSystem::Update() {
     EcsWorld& world = World();
-    for (Entity entity : entities) {
+    // The emitters are listed first: a prefab that carries an emitter itself would add to
+    // the set while it is walked.
+    firing.assign(entities.begin(), entities.end());
+    for (Entity entity : firing) {
+        if (!world.HasComponent<ParticleEmitterComponent>(entity)) continue;
         auto& emitter = world.GetComponent<ParticleEmitterComponent>(entity);
         if (!emitter.emitterActive) continue;
         // Copied first: spawning adds transforms, which may move the stored ones.

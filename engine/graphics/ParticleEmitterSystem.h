@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -61,6 +62,7 @@ private:
     void SetTransform(Entity particle, const ParticleEmitterComponent& emitter, glm::vec2 position);
 
     std::mt19937 random{DEFAULT_SEED};
+    std::vector<Entity> firing;
     bool reportedMissingPrefab = false;
 };
 
