@@ -145,6 +145,7 @@ std::size_t OggStream::ReadBytes(void* out, std::size_t size, std::size_t count,
     auto* from = static_cast<Cursor*>(cursorPointer);
     if (size == 0) return 0;
     const std::size_t wanted = std::min(count, (from->size - from->position) / size);
+    if (wanted == 0) return 0;  // also for no data at all, where there is no pointer to copy from
     std::memcpy(out, from->bytes + from->position, wanted * size);
     from->position += wanted * size;
     return wanted;
