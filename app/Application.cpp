@@ -11,6 +11,7 @@
 #include "app/LaunchOptions.h"
 #include "app/Registry.h"
 #include "app/WorldDump.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/ConsoleSignals.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenAlSoundDevice.h"
 #include "platform/ResourceFolder.h"
 #include "platform/ScriptedInput.h"
 #include "platform/SdlInputDevice.h"
@@ -75,6 +77,8 @@ private:
         RegisterComponents(world);
         RegisterSystems(world);
         ConnectLayers(world);
+        // The sound manager opens the device on its first use, during the first level load.
+        SoundManager::deviceFactory = [] { return std::make_unique<OpenAlSoundDevice>(); };
         world.GetSystem<InputManager>()->SetDevice(script ? static_cast<const InputDevice*>(&*script) : &devices);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();

@@ -1,10 +1,15 @@
 #include "Hooks.h"
 
 #include "app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/SoundRequests.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ParticleEmitterSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
+#include "engine/physics/RigidbodyComponent.h"
 #include "engine/serialization/SceneState.h"
 #include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
@@ -50,6 +55,37 @@ void ConnectCamera(EcsWorld& world, SceneState& scene) {
     scene.cameraPlaced = [camera = camera.get()] { camera->followEnabled = true; };
 }
 
+// Gameplay's sound requests play as one-shots; the level loader places the reverb; the
+// listener follows the player's character and its rigid body.
+void ConnectAudio(EcsWorld& world) {
+    SoundRequests::Instance().sink = PlaySoundOnce;
+    SceneState::Instance().placeReverb = [](glm::vec2 centre, float maxDistance) {
+        SoundManager::Instance().PlaceReverb({centre, 0.f}, 0.f, maxDistance);
+    };
+    auto audio = world.GetSystem<AudioSystem>();
+    if (!audio) return;
+    audio->listenerComponents = MakeSignature<PlayerControllerComponent>();
+    audio->bodyVelocity = [](Entity entity, glm::vec2& velocity) {
+        EcsWorld& bodies = World();
+        if (!bodies.HasComponent<RigidbodyComponent>(entity)) return false;
+        velocity = bodies.GetComponent<RigidbodyComponent>(entity).velocity;
+        return true;
+    };
+}
+
+// Particles are cloned from a prefab the level files hold, and pushed through their rigid body.
+void ConnectParticles(EcsWorld& world) {
+    auto emitters = world.GetSystem<ParticleEmitterSystem>();
+    if (!emitters) return;
+    emitters->instantiatePrefab = [](const std::string& prefab, bool addSave) {
+        return SceneManager::Instance().objectFactory.InstantiateArchetype(prefab, false, addSave);
+    };
+    emitters->push = [](Entity entity, glm::vec2 force) {
+        EcsWorld& bodies = World();
+        if (bodies.HasComponent<RigidbodyComponent>(entity)) bodies.GetComponent<RigidbodyComponent>(entity).force += force;
+    };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -67,6 +103,8 @@ void ConnectLayers(EcsWorld& world) {
     ConnectCamera(world, SceneState::Instance());
     ConnectRenderer(world);
     ConnectPlayer(world);
+    ConnectAudio(world);
+    ConnectParticles(world);
 }
 
 }  // namespace Vantor

@@ -12,6 +12,8 @@ using namespace Vantor;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzzing::SilenceDiagnostics();
+    // The component catalogue is filled by registration; without it no type can be made.
+    Fuzzing::RegisterWorld();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
@@ -54,7 +55,7 @@ bool SceneManager::LoadLevel(const std::string& name) {
     const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
-    // The audio system's StartLevel runs here once more, once audio exists.
+    if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
     return loaded;
 }
 
@@ -76,7 +77,7 @@ void SceneManager::StartLevel() {
     std::int32_t number = 0;
     const bool numbered = LevelNumber(currentLevel, number);
     if (numbered) player.currentLevelIndex = number;
-    // The audio system's StartLevel goes here, once audio exists.
+    if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
     if (auto animation = World().GetSystem<AnimationSystem>()) animation->StartLevel();
     // Such a level has no soul list of its own: under the previous number its souls would be
     // taken for that level's and the ones collected there removed from it.
@@ -89,8 +90,9 @@ void SceneManager::StartLevel() {
 
 void SceneManager::ClearScene() {
     EcsWorld& world = World();
-    // Every audio emitter's channel is paused here, once audio exists. The logic system's
-    // scripts are released by DestroyAllEntities' first hook.
+    // Emitters are paused, not stopped: a looping sound's channel lives in the sound cache.
+    // The logic system's scripts are released by DestroyAllEntities' first hook.
+    if (auto audio = world.GetSystem<AudioSystem>()) audio->PauseEmitters();
     if (world.Systems().transitionHooks.dropTileMap) world.Systems().transitionHooks.dropTileMap();
     world.DestroyAllEntities();
     // Deletions queued for the old scene would hit the new entities that reuse their ids.

@@ -19,6 +19,15 @@ void AudioEmitterComponent::Deserialize(const std::string& body) {
     reader.Float(sound.volume);
     reader.Bool(sound.looping);
     reader.Bool(spatial);
+    TakeSound(SoundManager::Instance().GetSound(soundPath, sound.volume, sound.looping));
+}
+
+void AudioEmitterComponent::TakeSound(const SoundEntry& cached) {
+    const float ownVolume = sound.volume;
+    const bool ownLooping = sound.looping;
+    sound = cached;
+    sound.volume = ownVolume;
+    sound.looping = ownLooping;
 }
 
 }  // namespace Vantor

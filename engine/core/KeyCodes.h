@@ -6,6 +6,7 @@ enum KeyCode : int {
     KEY_0 = 0,   // digits 0..9 are 0..9
     KEY_A = 10,  // letters A..Z are 10..35
     KEY_D = 13,
+    KEY_M = 22,
     KEY_S = 28,
     KEY_W = 32,
     KEY_Z = 35,

@@ -375,7 +375,10 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
     camera.minBounds = {level.cameraMinX, level.cameraMinY};
     camera.maxBounds = {level.cameraMaxX, level.cameraMaxY};
     camera.zoom = camera.levelZoom = level.cameraZoom;
-    // The sound manager's reverb zone goes to the centre of the camera bounds here, once audio exists.
+    if (const auto& placeReverb = SceneState::Instance().placeReverb) {
+        const glm::vec2 halfExtents = (camera.maxBounds - camera.minBounds) * 0.5f;
+        placeReverb((camera.minBounds + camera.maxBounds) * 0.5f, std::max(halfExtents.x, halfExtents.y));
+    }
     World().deletedSinceLoad.clear();
     maxEntityCount = level.maxEntityCount;
     loadedTileSet = level.tileSet;

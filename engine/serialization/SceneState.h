@@ -26,6 +26,9 @@ struct SceneState {
     // Called by a level load once its entities exist and the camera stands at the start
     // position: the camera follows again, ending any shake the previous level left.
     std::function<void()> cameraPlaced;
+    // Called by a level load with the centre of the camera bounds and the larger of their
+    // half extents: where the level's reverb is heard.
+    std::function<void(glm::vec2 centre, float maxDistance)> placeReverb;
 };
 
 }  // namespace Vantor

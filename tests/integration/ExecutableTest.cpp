@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <sys/wait.h>
@@ -54,6 +56,7 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             for (const std::string& name : unset) ::unsetenv(name.c_str());
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             ::setenv("ALSOFT_DRIVERS", "null", 0);
             if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(126);
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -86,6 +89,8 @@ protected:
     }
 
     fs::path folder;
+    // Variables set in the child's environment, over what it inherits.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 }  // namespace
@@ -174,4 +179,22 @@ TEST_F(ExecutableTest, WithoutADisplayTheWindowCannotBeCreated) {
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("CreateWindow() failed:  Cannot create a window."), std::string::npos) << run.err;
+}
+
+// OpenAL Soft with no usable back-end opens no device: the game says so once and runs silent.
+TEST_F(ExecutableTest, WithoutASoundDeviceTheGameRunsSilentAfterOneMessage) {
+    const std::string message = "Sound: no sound device could be opened; the game runs silent\n";
+    environment = {{"ALSOFT_DRIVERS", "none"}};
+    const Outcome silent = Run({"--frames", "30", "--frame-time", "0.017"});
+    EXPECT_EQ(silent.exitCode, 0) << silent.err;
+    EXPECT_NE(silent.out.find("Ran 30 frames"), std::string::npos) << silent.out;
+    const std::size_t first = silent.err.find(message);
+    EXPECT_NE(first, std::string::npos) << silent.err;
+    EXPECT_EQ(silent.err.find(message, first + 1), std::string::npos) << silent.err;
+    EXPECT_EQ(silent.out.find("FMOD error"), std::string::npos) << silent.out;
+
+    environment = {{"ALSOFT_DRIVERS", "null"}};
+    const Outcome heard = Run({"--frames", "30", "--frame-time", "0.017"});
+    EXPECT_EQ(heard.exitCode, 0) << heard.err;
+    EXPECT_EQ(heard.err.find("Sound:"), std::string::npos) << heard.err;
 }

@@ -159,7 +159,7 @@ TEST_F(SceneManagerTest, StartUpReadsPrefabsListAndFirstLevel) {
     testing::internal::CaptureStderr();
     scene.StartUp("Five.json");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(factory.archetypes.size(), 5u);  // the three props and the two aim markers
+    EXPECT_EQ(factory.archetypes.size(), 6u);  // the three props, the two aim markers and the particle
     EXPECT_EQ(scene.levels, (std::vector<std::string>{"Level 1.json", "Five.json"}));
     EXPECT_EQ(scene.levelCount, 2);
     EXPECT_EQ(world.GetActiveEntities().size(), 5u);

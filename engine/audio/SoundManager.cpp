@@ -1,0 +1,109 @@
+#include "SoundManager.h"
+
+#include <iostream>
+
+namespace Vantor {
+
+namespace {
+
+// Stands in when the app has installed no device: every call succeeds and nothing sounds.
+class SilentSoundDevice : public SoundDevice {
+public:
+    bool IsAudible() const override { return false; }
+    SoundResult CreateSound(const std::string&, bool, Sound& sound) override { return sound = {}, SOUND_OK; }
+    SoundResult Play(Sound, bool, Channel& channel) override { return channel = {}, SOUND_OK; }
+    SoundResult Stop(Channel) override { return SOUND_OK; }
+    SoundResult SetPaused(Channel, bool) override { return SOUND_OK; }
+    SoundResult SetVolume(Channel, float) override { return SOUND_OK; }
+    SoundResult Set3DAttributes(Channel, const glm::vec3*, const glm::vec3*) override { return SOUND_OK; }
+    SoundResult Set3DMinMaxDistance(Channel, float, float) override { return SOUND_OK; }
+    SoundResult IsPlaying(Channel, bool& playing) override { return playing = false, SOUND_OK; }
+    SoundResult CreateFilter(FilterType, float, Filter& filter) override { return filter = {}, SOUND_OK; }
+    SoundResult AddFilter(Channel, Filter, int) override { return SOUND_OK; }
+    SoundResult SetReverbProperties(const ReverbProperties&) override { return SOUND_OK; }
+    SoundResult SetReverbZone(const glm::vec3*, float, float) override { return SOUND_OK; }
+    SoundResult SetListener(const glm::vec3&, const glm::vec3&, const glm::vec3&, const glm::vec3&) override {
+        return SOUND_OK;
+    }
+    SoundResult Update() override { return SOUND_OK; }
+};
+
+}  // namespace
+
+std::function<std::unique_ptr<SoundDevice>()> SoundManager::deviceFactory;
+
+void CheckResult(std::int32_t result) {
+    if (result != SOUND_OK) std::cout << "FMOD error: " << result << SoundResultText(result) << std::endl;
+}
+
+SoundManager& SoundManager::Instance() {
+    static SoundManager manager;
+    return manager;
+}
+
+SoundManager::SoundManager() {
+    if (deviceFactory) device = deviceFactory();
+    if (!device) device = std::make_unique<SilentSoundDevice>();
+    CheckResult(device->CreateFilter(FilterType::LowPass, FILTER_CUTOFF_HZ, lowPassFilter));
+    CheckResult(device->CreateFilter(FilterType::HighPass, FILTER_CUTOFF_HZ, highPassFilter));
+    CheckResult(device->SetReverbProperties(CAVE_REVERB));
+    CheckResult(device->SetReverbZone(nullptr, 0.f, INITIAL_REVERB_MAX_DISTANCE));
+}
+
+SoundResult SoundManager::StartChannel(SoundEntry& entry, bool paused, Channel& channel) {
+    const SoundResult result = device->Play(entry.sound, paused, channel);
+    if (result != SOUND_OK) return result;
+    device->Set3DAttributes(channel, nullptr, nullptr);
+    device->AddFilter(channel, lowPassFilter, 0);
+    device->AddFilter(channel, highPassFilter, 0);
+    return result;
+}
+
+SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool looping) {
+    auto found = cache.find(path);
+    if (found != cache.end()) return found->second;
+
+    SoundEntry entry;
+    entry.system = device.get();
+    entry.looping = looping;
+    entry.volume = volume;
+    entry.result = device->CreateSound(path, looping, entry.sound);
+    CheckResult(entry.result);
+    // A sound that did not load stays cached without a channel: it is reported once, and
+    // later requests for it play nothing.
+    if (entry.result == SOUND_OK) {
+        entry.result = StartChannel(entry, true, entry.channel);
+        CheckResult(entry.result);
+        if (looping) {
+            // Nothing else can reach the paused first channel once the loop has its own: its
+            // voice goes back instead of being held for the rest of the run.
+            device->Stop(entry.channel);
+            entry.isPlaying = true;
+            entry.result = StartChannel(entry, false, entry.channel);
+            if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
+        }
+    }
+    return cache.emplace(path, entry).first->second;
+}
+
+void SoundManager::PlayOneShot(const std::string& path, float volume) {
+    SoundEntry& entry = GetSound(path, ONE_SHOT_CREATE_VOLUME, false);
+    if (entry.sound.id == 0) return;
+    entry.isPlaying = true;
+    entry.result = StartChannel(entry, false, entry.channel);
+    if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
+}
+
+void SoundManager::PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance) {
+    CheckResult(device->SetReverbZone(&centre, minDistance, maxDistance));
+}
+
+void SoundManager::Update() {
+    const SoundResult result = device->Update();
+    for (auto& cached : cache) cached.second.result = result;
+    CheckResult(result);
+}
+
+void PlaySoundOnce(const std::string& path, float volume) { SoundManager::Instance().PlayOneShot(path, volume); }
+
+}  // namespace Vantor

@@ -1,0 +1,71 @@
+#pragma once
+// The process-wide owner of the sound device, its two filters, the reverb zone and the cache
+// of sounds keyed by the exact path string. Every sound of the game is played through it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/SoundDevice.h"
+
+namespace Vantor {
+
+// One cached sound. Callers get a reference to the cached entry and either play through it
+// (its channel is then replaced) or copy it first and play through the copy.
+struct SoundEntry {
+    bool isPlaying = false;
+    SoundDevice* system = nullptr;
+    std::int32_t result = SOUND_OK;
+    Sound sound;
+    Channel channel;
+    bool looping = false;
+    float volume = 0.f;
+};
+
+// Prints "FMOD error: " followed directly by the code and its description for anything but
+// SOUND_OK; processing always continues.
+void CheckResult(std::int32_t result);
+
+class SoundManager {
+public:
+    static constexpr float FILTER_CUTOFF_HZ = 1200.f;
+    static constexpr float INITIAL_REVERB_MAX_DISTANCE = 10000.f;
+    static constexpr float ONE_SHOT_CREATE_VOLUME = 0.3f;
+    inline static const std::string BASE_PATH = "Resources/Sounds/";
+
+    // Created on first use, on the device `deviceFactory` makes (a silent one when unset).
+    static SoundManager& Instance();
+    // Set by the app before the first use; tests set their own.
+    static std::function<std::unique_ptr<SoundDevice>()> deviceFactory;
+
+    // The cached entry for the path, created on the first request. Volume and looping only
+    // matter on that first request.
+    SoundEntry& GetSound(const std::string& path, float volume, bool looping);
+    // A one-shot effect: the entry with create volume 0.3 and no loop, played through the
+    // entry at `volume`. The results of the play and volume calls go to the entry.
+    void PlayOneShot(const std::string& path, float volume);
+    // Places the reverb zone: full within `minDistance` of the centre, none beyond `maxDistance`.
+    void PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance);
+    // Refills the streams once for the frame and stores the result in every entry.
+    void Update();
+
+    SoundDevice& Device() { return *device; }
+    const std::map<std::string, SoundEntry>& Cache() const { return cache; }
+
+    Filter lowPassFilter;
+    Filter highPassFilter;
+
+private:
+    SoundManager();
+    // Plays the entry's sound on a new channel with both filters, low-pass first.
+    SoundResult StartChannel(SoundEntry& entry, bool paused, Channel& channel);
+
+    std::unique_ptr<SoundDevice> device;
+    std::map<std::string, SoundEntry> cache;
+};
+
+// The one-shot play form with the signature gameplay's sound requests are sunk into.
+void PlaySoundOnce(const std::string& path, float volume);
+
+}  // namespace Vantor

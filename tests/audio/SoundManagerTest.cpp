@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "engine/core/SoundRequests.h"
+#include "tests/support/TestWorld.h"
+
+using namespace Vantor;
+using namespace Vantor::Testing;
+
+namespace {
+
+const std::string TONE = AUDIO_DATA + "tone.ogg";
+const std::string LONG_TONE = AUDIO_DATA + "long-tone.ogg";
+constexpr std::size_t FRAME = 735;  // one 1/60 s frame at 44.1 kHz
+
+}  // namespace
+
+TEST(SoundManagerTest, OneShotPlaysSoundThenStops) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    MoveReverbAway();
+    PlaySoundOnce(TONE, 1.f);
+    SoundEntry& entry = SoundManager::Instance().GetSound(TONE, 0.f, true);
+    EXPECT_TRUE(entry.isPlaying);
+    EXPECT_FLOAT_EQ(entry.volume, 0.3f);  // the one-shot's create volume, not the later request's
+    EXPECT_FALSE(entry.looping);
+
+    const Mixed mixed = Render(device, 1.f);
+    EXPECT_GT(mixed.Rms(0, 0, 10 * FRAME), SOUNDING);  // the 0.5 s tone
+    EXPECT_LT(mixed.Rms(0, 40 * FRAME, 60 * FRAME), SILENCE);
+    bool playing = true;
+    EXPECT_EQ(device.IsPlaying(entry.channel, playing), SOUND_OK);
+    EXPECT_FALSE(playing);
+}
+
+TEST(SoundManagerTest, VolumeScalesWhatIsHeard) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    MoveReverbAway();
+    PlaySoundOnce(TONE, 1.f);
+    const float full = Render(device, 0.25f).Rms(0, 4 * FRAME);
+    Render(device, 0.5f);  // let it end
+    PlaySoundOnce(TONE, 0.33f);
+    const float third = Render(device, 0.25f).Rms(0, 4 * FRAME);
+    ASSERT_GT(full, SOUNDING);
+    EXPECT_NEAR(third / full, 0.33f, 0.03f);
+}
+
+TEST(SoundManagerTest, LongSoundStreamsWithoutGaps) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    PlaySoundOnce(LONG_TONE, 1.f);
+    // 3 s is many times what the stream's buffers hold: every frame sounds only when they
+    // are refilled in time.
+    const Mixed mixed = Render(device, 2.9f);
+    for (std::size_t frame = 1; frame + 1 < mixed.Frames() / FRAME; ++frame)
+        ASSERT_GT(mixed.Rms(0, frame * FRAME, (frame + 1) * FRAME), SOUNDING) << "frame " << frame;
+}
+
+TEST(SoundManagerTest, LoopingSoundKeepsPlayingAndKeepsItsVoiceCount) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    SoundEntry& entry = SoundManager::Instance().GetSound(TONE, 1.f, true);
+    EXPECT_TRUE(entry.isPlaying);
+    const Mixed mixed = Render(device, 2.f);
+    EXPECT_GT(mixed.Rms(0, 100 * FRAME, 120 * FRAME), SOUNDING);  // well past the 0.5 s file
+}
+
+TEST(SoundManagerTest, MissingFilePrintsCodeAndDescriptionAndPlaysNothing) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    testing::internal::CaptureStdout();
+    PlaySoundOnce(AUDIO_DATA + "missing.ogg", 1.f);
+    PlaySoundOnce(AUDIO_DATA + "missing.ogg", 1.f);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    MoveReverbAway();
+    // Reported once, when the sound is made; the cached failure then plays nothing quietly.
+    EXPECT_EQ(printed, "FMOD error: 1File not found.\n");
+    EXPECT_LT(Render(device, 0.2f).Rms(), SILENCE);
+}
+
+// Each bad file: its message, silence for it, and a good sound still plays after it.
+TEST(SoundManagerTest, BadFilesAreReportedAndSilentAndHarmNothingElse) {
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"corrupt.ogg", "FMOD error: 2Error loading file.\n"},
+        {"truncated.ogg", "FMOD error: 2Error loading file.\n"},
+        {"headers-only.ogg", "FMOD error: 2Error loading file.\n"},
+        {"empty.ogg", "FMOD error: 2Error loading file.\n"},
+        {"text.ogg", "FMOD error: 3Unsupported file or audio format.\n"},
+        {"mp3-in.wav", "FMOD error: 3Unsupported file or audio format.\n"},
+        {"oversized-chunk.wav", "FMOD error: 2Error loading file.\n"},  // claims 3.4 GB of samples
+        {"six-channels.wav", "FMOD error: 3Unsupported file or audio format.\n"},
+        {"../audio/tone.ogg", "FMOD error: 4The file lies outside the Resources folder.\n"},
+        {"", "FMOD error: 1File not found.\n"},  // the folder itself
+    };
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    for (const Case& bad : cases) {
+        testing::internal::CaptureStdout();
+        PlaySoundOnce(AUDIO_DATA + bad.path, 1.f);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), bad.message) << bad.path;
+        EXPECT_LT(Render(device, 0.1f).Rms(), SILENCE) << bad.path;
+    }
+    PlaySoundOnce(AUDIO_DATA + "tone.wav", 1.f);
+    EXPECT_GT(Render(device, 0.2f).Rms(0, 2 * FRAME), SOUNDING);
+}
+
+TEST(SoundManagerTest, PathsOutsideTheSoundRootAreRefused) {
+    UseLoopbackDevice("Resources/");
+    SoundManager& sounds = SoundManager::Instance();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sounds.GetSound(TONE, 1.f, false).result, SOUND_ERR_FILE_OUTSIDE);
+    EXPECT_EQ(sounds.GetSound("Resources/../" + TONE, 1.f, false).result, SOUND_ERR_FILE_OUTSIDE);
+    EXPECT_EQ(sounds.GetSound("/etc/passwd", 1.f, false).result, SOUND_ERR_FILE_OUTSIDE);
+    EXPECT_EQ(sounds.GetSound("Resources\\Sounds\\jump.ogg", 1.f, false).result, SOUND_OK);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(SoundManagerTest, EveryGameSoundLoads) {
+    UseLoopbackDevice("Resources/");
+    const char* names[] = {"jump", "Teleport1", "Teleport2", "Teleport3", "hitchhike4", "LightChange", "DarkChange",
+                           "bubblewaterdrop", "die3", "soul_pickup", "woodbreak", "button", "Sorvane_Ending",
+                           "Sorvane_Normal_Ending"};
+    for (const char* name : names)
+        EXPECT_EQ(SoundManager::Instance().GetSound(SoundManager::BASE_PATH + name + ".ogg", 1.f, false).result, SOUND_OK)
+            << name;
+}
+
+TEST(SoundManagerTest, SoundRequestsPlayThroughTheAppsSink) {
+    SetUpTestWorld();
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    SoundRequests::Instance().Clear();
+    RequestSound(TONE, 0.5f);
+    ASSERT_EQ(SoundRequests::Instance().Recorded().size(), 1u);
+    EXPECT_EQ(SoundRequests::Instance().Recorded()[0].path, TONE);
+    EXPECT_GT(Render(device, 0.2f).Rms(0, 2 * FRAME), SOUNDING);
+}
+
+TEST(SoundManagerTest, ReverbIsHeardInsideTheZoneOnly) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    SoundManager& sounds = SoundManager::Instance();
+    SoundDevice& output = sounds.Device();
+    const glm::vec3 zero{0.f};
+    const glm::vec3 forward{0.f, 0.f, -1.f};
+    const glm::vec3 up{0.f, -1.f, 0.f};
+    sounds.PlaceReverb({100.f, 0.f, 0.f}, 0.f, 200.f);
+
+    struct Case {
+        float listenerX;
+        float send;
+    };
+    float tails[2] = {};
+    const Case cases[] = {{100.f, 1.f}, {400.f, 0.f}};
+    for (int i = 0; i < 2; ++i) {
+        output.SetListener({cases[i].listenerX, 0.f, 0.f}, zero, forward, up);
+        sounds.Update();
+        EXPECT_FLOAT_EQ(device.ReverbSend(), cases[i].send);
+        PlaySoundOnce(TONE, 1.f);
+        // After the 0.5 s tone only the cave's 2.9 s decay can still be heard.
+        tails[i] = Render(device, 1.0f).Rms(0, 40 * FRAME, 60 * FRAME);
+        Render(device, 3.5f);
+    }
+    EXPECT_GT(tails[0], 1e-3f);
+    EXPECT_LT(tails[1], SILENCE);
+
+    output.SetListener({200.f, 0.f, 0.f}, zero, forward, up);
+    sounds.Update();
+    EXPECT_NEAR(device.ReverbSend(), 0.5f, 1e-5f);
+}
