@@ -35,6 +35,12 @@ public:
             if (array) visit(*array);
     }
 
+    // Removes the entity's component from every array that holds one, in id order.
+    void EntityDestroyed(Entity entity) {
+        for (auto& array : arrays)
+            if (array && array->Has(entity)) array->EntityDestroyed(entity);
+    }
+
 private:
     std::vector<std::shared_ptr<BaseComponentArray>> arrays;
 };

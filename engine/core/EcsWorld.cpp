@@ -12,13 +12,19 @@ EcsWorld& World() {
 EcsWorld::EcsWorld()
     : componentManager(std::make_unique<ComponentManager>()),
       entityManager(std::make_unique<EntityManager>()),
-      systemManager(std::make_unique<SystemManager>()) {}
+      systemManager(std::make_unique<SystemManager>()),
+      dispatcher(&EventDispatcher::Instance()) {}
 
 void EcsWorld::DestroyEntity(Entity entity) {
     if (!entityManager->IsAlive(entity)) return;
     entityManager->DestroyEntity(entity);
-    componentManager->ForEachArray([entity](BaseComponentArray& array) { array.EntityDestroyed(entity); });
+    componentManager->EntityDestroyed(entity);
     systemManager->EntityDestroyed(entity);
+}
+
+void EcsWorld::MatchLivingEntities() {
+    for (Entity entity : entityManager->GetActiveEntities())
+        systemManager->EntitySignatureChanged(entity, entityManager->GetSignature(entity));
 }
 
 void EcsWorld::QueueEntityDeletion(Entity entity) {

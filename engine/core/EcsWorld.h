@@ -50,25 +50,24 @@ public:
     }
     const ComponentCatalog& Catalog() const { return catalog; }
 
+    // Systems whose signature names T (or is empty) see the change. Every add sends an
+    // EntChangeStateEvent addressed to NO_LISTENER; it is built and sent only when some
+    // listener would hear it.
     template <typename T>
     void AddComponent(Entity entity, const T& component) {
         componentManager->GetComponentArray<T>().InsertData(entity, component);
-        Signature signature = entityManager->GetSignature(entity);
-        signature.set(GetComponentType<T>());
-        entityManager->SetSignature(entity, signature);
-        systemManager->EntitySignatureChanged(entity, signature);
-        EntChangeStateEvent changed(entity);
-        changed.receivers = MakeReceivers({29});
-        EventDispatcher::Instance().DispatchEvent(changed);
+        ChangeComponentBit(entity, GetComponentType<T>(), true);
+        if (dispatcher->Reaches(ComponentAddedReceivers())) {
+            EntChangeStateEvent changed(entity);
+            changed.receivers = ComponentAddedReceivers();
+            dispatcher->DispatchEvent(changed);
+        }
     }
 
     template <typename T>
     void RemoveComponent(Entity entity) {
         componentManager->GetComponentArray<T>().RemoveData(entity);
-        Signature signature = entityManager->GetSignature(entity);
-        signature.reset(GetComponentType<T>());
-        entityManager->SetSignature(entity, signature);
-        systemManager->EntitySignatureChanged(entity, signature);
+        ChangeComponentBit(entity, GetComponentType<T>(), false);
     }
 
     template <typename T>
@@ -90,10 +89,17 @@ public:
     HierarchyInfo& GetHierarchyInfo(Entity entity) { return entityManager->GetHierarchyInfo(entity); }
     bool IsAlive(Entity entity) const { return entityManager->IsAlive(entity); }
 
+    // A system that gets its signature while entities live takes those that match it.
     template <typename T>
-    std::shared_ptr<T> RegisterSystem() { return systemManager->RegisterSystem<T>(); }
+    std::shared_ptr<T> RegisterSystem() {
+        auto system = systemManager->RegisterSystem<T>();
+        MatchLivingEntities();
+        return system;
+    }
     template <typename T>
-    void SetSystemSignature(Signature signature) { systemManager->SetSystemSignature<T>(signature); }
+    void SetSystemSignature(Signature signature) {
+        if (systemManager->SetSystemSignature<T>(signature)) MatchLivingEntities();
+    }
     template <typename T>
     std::shared_ptr<T> GetSystem() const { return systemManager->GetSystem<T>(); }
 
@@ -109,10 +115,22 @@ public:
     WorldHooks hooks;
 
 private:
+    // The receivers of the event every AddComponent sends.
+    static Receivers ComponentAddedReceivers() { return Receivers().set(NO_LISTENER); }
+
+    void ChangeComponentBit(Entity entity, ComponentType type, bool present) {
+        Signature signature = entityManager->GetSignature(entity);
+        signature.set(type, present);
+        entityManager->SetSignature(entity, signature);
+        systemManager->EntityComponentChanged(entity, signature, type);
+    }
+    void MatchLivingEntities();
+
     ComponentCatalog catalog;
     std::unique_ptr<ComponentManager> componentManager;
     std::unique_ptr<EntityManager> entityManager;
     std::unique_ptr<SystemManager> systemManager;
+    EventDispatcher* dispatcher;
 };
 
 // The process-wide world, created on first use.

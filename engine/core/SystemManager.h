@@ -1,6 +1,7 @@
 #pragma once
 // Owns the systems, keeps their entity sets in step with the signatures, runs them in their
 // fixed order every frame, and carries the run-mode flags and the timed level transition.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,22 +32,29 @@ struct TransitionHooks {
 
 class SystemManager {
 public:
+    // Every system sits at the position of its SystemID: a system registered elsewhere is
+    // reported (and asserts), since events and the update order reach systems by id.
     template <typename T>
     std::shared_ptr<T> RegisterSystem() {
         auto system = std::make_shared<T>();
+        CheckPosition(system->systemID, typeid(T).name());
         systems.emplace_back(std::type_index(typeid(T)), system);
         auto known = signatures.find(std::type_index(typeid(T)));
         requiredSignatures.push_back(known == signatures.end() ? std::nullopt : std::optional(known->second));
+        entitySets.push_back(&system->entities);
+        IndexInterests();
         return system;
     }
 
-    // The first signature set for a system stays.
+    // The first signature set for a system stays; returns whether this one was stored.
     template <typename T>
-    void SetSystemSignature(Signature signature) {
+    bool SetSystemSignature(Signature signature) {
         const auto [stored, added] = signatures.emplace(std::type_index(typeid(T)), signature);
-        if (!added) return;
+        if (!added) return false;
         for (size_t i = 0; i < systems.size(); ++i)
             if (systems[i].first == stored->first) requiredSignatures[i] = signature;
+        IndexInterests();
+        return true;
     }
 
     template <typename T>
@@ -60,8 +68,16 @@ public:
     System* GetSystemById(int id) const;
     const std::vector<std::pair<std::type_index, std::shared_ptr<System>>>& Systems() const { return systems; }
 
+    // Brings every system's set in line with the entity's new signature.
     void EntitySignatureChanged(Entity entity, Signature signature);
-    void EntityDestroyed(Entity entity);
+    // The same, when only the bit of `changed` differs from the entity's previous signature:
+    // only the systems whose signature names that type (or is empty) can gain or lose it.
+    void EntityComponentChanged(Entity entity, Signature signature, ComponentType changed) {
+        for (const std::uint8_t index : interested[changed]) Match(index, entity, signature);
+    }
+    void EntityDestroyed(Entity entity) {
+        for (EntitySet* set : entitySets) set->erase(entity);
+    }
 
     void InitAll();
     void ShutdownAll();
@@ -88,11 +104,30 @@ public:
 private:
     void RunTransition();
     void RunSystem(int id);
+    void CheckPosition(int systemID, const char* typeName) const;
+    // Rebuilds `interested` from the required signatures.
+    void IndexInterests();
+
+    // Puts the entity into system `index`'s set when its signature holds the system's, and
+    // takes it out otherwise. A system without a signature holds nothing.
+    void Match(std::size_t index, Entity entity, Signature signature) {
+        if (!requiredSignatures[index]) return;
+        const Signature required = *requiredSignatures[index];
+        if ((signature & required) == required)
+            entitySets[index]->insert(entity);
+        else
+            entitySets[index]->erase(entity);
+    }
 
     std::unordered_map<std::type_index, Signature> signatures;
-    // The signature of each registered system by position, so a signature change is one
-    // pass over a small array.
+    // By registration position: each system's signature and entity set, so the change paths
+    // walk small flat arrays.
     std::vector<std::optional<Signature>> requiredSignatures;
+    std::vector<EntitySet*> entitySets;
+    // For each component type, the positions of the systems whose membership can change with
+    // that type's bit: those whose signature names it, and those with an empty signature
+    // (which take every entity whose signature changes).
+    std::array<std::vector<std::uint8_t>, MAX_COMPONENTS> interested;
     std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems;
 };
 
