@@ -3,13 +3,14 @@
 //
 // Slots 0 .. size-1 hold live components without holes; removing a component moves the
 // last one into the hole. The entity -> slot map is a table of 4096-entry pages, allocated
-// when an entity of that page first gets the component; a page never written reads through
-// one shared page of NO_INDEX, so reaching a component is a page load and an indexed load
-// with no branch on the page. The components themselves live in fixed-size chunks allocated
-// as the array grows: a component never moves while it lives in its slot, so a reference
-// taken from GetData stays valid across later adds of the same type (removal still moves
-// the last component into the hole). A type with no fields (std::is_empty_v) stores no
-// values at all, only which entities have it.
+// when an entity of that page first gets the component; each entry holds the slot index and
+// the value's address. A page never written reads through one shared empty page, so reaching
+// a component is a page load and an indexed load, with no branch on the page. The values
+// live in fixed-size chunks allocated as the array grows, so memory follows the number of
+// components rather than the number of identifiers, and a value never moves while it stays
+// in its slot: a reference taken from GetData stays valid across later adds of the same
+// type (a removal still moves the last value into the hole). A type with no fields
+// (std::is_empty_v) stores no values at all, only which entities have it.
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -25,16 +26,20 @@
 namespace Vantor {
 
 // Which entities hold the type and where: the part of the storage that does not depend on
-// the component's type.
+// the component's type. For each entity it keeps the slot index (for removal) and the
+// address of the value (for reading: one page load and one indexed load).
 class BaseComponentArray {
 public:
     static constexpr std::uint32_t NO_INDEX = 0xFFFFFFFFu;
     static constexpr std::uint32_t PAGE_BITS = 12;
     static constexpr std::uint32_t PAGE_SIZE = 1u << PAGE_BITS;
-    // Covers every identifier including NO_ENTITY, whose entry is never written.
+    // Covers every identifier including NO_ENTITY, whose entries are never written.
     static constexpr std::uint32_t PAGE_COUNT = (MAX_ENTITIES + PAGE_SIZE) / PAGE_SIZE;
 
-    BaseComponentArray() { pages.fill(EmptyPage()); }
+    BaseComponentArray() {
+        indexPages.fill(EmptyIndexPage());
+        valuePages.fill(EmptyValuePage());
+    }
     BaseComponentArray(const BaseComponentArray&) = delete;
     BaseComponentArray& operator=(const BaseComponentArray&) = delete;
     virtual ~BaseComponentArray() = default;
@@ -43,11 +48,11 @@ public:
     // Removes the entity's component, when it has one.
     virtual void EntityDestroyed(Entity entity) = 0;
 
-    bool Has(Entity entity) const { return IndexOf(entity) != NO_INDEX; }
+    bool Has(Entity entity) const { return ValueOf(entity) != nullptr; }
     std::uint64_t Size() const { return owners.size(); }
     // The entity owning slot `index`, or NO_ENTITY past the live slots.
     Entity EntityAt(std::uint32_t index) const { return index < owners.size() ? owners[index] : NO_ENTITY; }
-    // Sparse pages allocated so far, for tests and memory figures.
+    // Entity pages allocated so far (each covers PAGE_SIZE identifiers).
     std::uint32_t PageCount() const {
         std::uint32_t count = 0;
         for (const auto& page : ownedPages) count += page != nullptr;
@@ -55,53 +60,66 @@ public:
     }
 
 protected:
-    std::uint32_t IndexOf(Entity entity) const { return pages[entity >> PAGE_BITS][entity & (PAGE_SIZE - 1)]; }
+    std::uint32_t IndexOf(Entity entity) const { return indexPages[entity >> PAGE_BITS][entity & (PAGE_SIZE - 1)]; }
+    void* ValueOf(Entity entity) const { return valuePages[entity >> PAGE_BITS][entity & (PAGE_SIZE - 1)]; }
 
-    // Gives the entity the next slot and returns it; the caller has built the value there.
-    std::uint32_t Claim(Entity entity) {
+    // Gives the entity the next slot, whose value the caller has built at `value`.
+    void Claim(Entity entity, void* value) {
         const auto index = static_cast<std::uint32_t>(owners.size());
         owners.push_back(entity);
-        WritableEntry(entity) = index;
-        return index;
+        Point(entity, index, value);
     }
 
-    // Frees the entity's slot `index` by moving the last slot's owner into it; returns the
-    // last slot's index, whose value the caller moves into `index` (when they differ) and destroys.
-    std::uint32_t Release(Entity entity, std::uint32_t index) {
+    // Frees the entity's slot `index`: the last slot's owner takes it over, with its value
+    // at `holeValue` (the caller moves it there). Returns the last slot's index.
+    std::uint32_t Release(Entity entity, std::uint32_t index, void* holeValue) {
         const auto last = static_cast<std::uint32_t>(owners.size() - 1);
         const Entity moved = owners[last];
         owners[index] = moved;
-        WritableEntry(moved) = index;
-        WritableEntry(entity) = NO_INDEX;
+        Point(moved, index, holeValue);
+        Point(entity, NO_INDEX, nullptr);
         owners.pop_back();
         return last;
     }
 
 private:
-    using Page = std::array<std::uint32_t, PAGE_SIZE>;
+    struct Page {
+        std::array<std::uint32_t, PAGE_SIZE> indices;
+        std::array<void*, PAGE_SIZE> values;
+    };
 
-    // The page every entry of which reads NO_INDEX; never written.
-    static const std::uint32_t* EmptyPage() {
-        static const Page empty = [] {
-            Page page;
+    // The pages every entry of which reads "no component"; never written.
+    static const std::uint32_t* EmptyIndexPage() {
+        static const std::array<std::uint32_t, PAGE_SIZE> empty = [] {
+            std::array<std::uint32_t, PAGE_SIZE> page;
             page.fill(NO_INDEX);
             return page;
         }();
         return empty.data();
     }
-
-    std::uint32_t& WritableEntry(Entity entity) {
-        const std::uint32_t pageIndex = entity >> PAGE_BITS;
-        if (!ownedPages[pageIndex]) {
-            ownedPages[pageIndex] = std::make_unique<Page>();
-            ownedPages[pageIndex]->fill(NO_INDEX);
-            pages[pageIndex] = ownedPages[pageIndex]->data();
-        }
-        return (*ownedPages[pageIndex])[entity & (PAGE_SIZE - 1)];
+    static void* const* EmptyValuePage() {
+        static void* const empty[PAGE_SIZE] = {};
+        return empty;
     }
 
-    // Read through `pages`; written through `ownedPages`, which own the allocated ones.
-    std::array<const std::uint32_t*, PAGE_COUNT> pages{};
+    // Sets the entity's entries, allocating its page on first use.
+    void Point(Entity entity, std::uint32_t index, void* value) {
+        const std::uint32_t pageIndex = entity >> PAGE_BITS;
+        std::unique_ptr<Page>& page = ownedPages[pageIndex];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->indices.fill(NO_INDEX);
+            page->values.fill(nullptr);
+            indexPages[pageIndex] = page->indices.data();
+            valuePages[pageIndex] = page->values.data();
+        }
+        page->indices[entity & (PAGE_SIZE - 1)] = index;
+        page->values[entity & (PAGE_SIZE - 1)] = value;
+    }
+
+    // Read through these; written through `ownedPages`, which own the allocated pages.
+    std::array<const std::uint32_t*, PAGE_COUNT> indexPages{};
+    std::array<void* const*, PAGE_COUNT> valuePages{};
     std::array<std::unique_ptr<Page>, PAGE_COUNT> ownedPages;
     // Slot -> entity.
     std::vector<Entity> owners;
@@ -126,15 +144,13 @@ public:
             assert(!"InsertData for NO_ENTITY");
             return;
         }
-        const std::uint32_t index = IndexOf(entity);
-        if constexpr (IS_EMPTY) {
-            if (index == NO_INDEX) Claim(entity);
-        } else if (index != NO_INDEX) {
-            Slot(index) = component;
+        if (T* value = static_cast<T*>(ValueOf(entity))) {
+            if constexpr (!IS_EMPTY) *value = component;
+        } else if constexpr (IS_EMPTY) {
+            Claim(entity, &scratch);
         } else {
             // Built before the slot is claimed: `component` may be another slot's value.
-            new (Reserve(static_cast<std::uint32_t>(Size()))) T(component);
-            Claim(entity);
+            Claim(entity, new (Reserve(static_cast<std::uint32_t>(Size()))) T(component));
         }
     }
 
@@ -142,7 +158,7 @@ public:
     void RemoveData(Entity entity) {
         const std::uint32_t index = IndexOf(entity);
         if (index == NO_INDEX) return;
-        const std::uint32_t last = Release(entity, index);
+        const std::uint32_t last = Release(entity, index, &At(index));
         if constexpr (!IS_EMPTY) {
             if (index != last) Slot(index) = std::move(Slot(last));
             Slot(last).~T();
@@ -152,13 +168,13 @@ public:
     // Asking for a component the entity lacks is a caller bug: it asserts in debug builds
     // and hands back a scratch value in release builds, so no other entity's data is touched.
     T& GetData(Entity entity) {
-        const std::uint32_t index = IndexOf(entity);
-        if (index == NO_INDEX) {
+        T* value = static_cast<T*>(ValueOf(entity));
+        if (!value) {
             assert(!"GetData on an entity without this component");
             scratch = T{};
             return scratch;
         }
-        return At(index);
+        return *value;
     }
 
     void EntityDestroyed(Entity entity) override { RemoveData(entity); }

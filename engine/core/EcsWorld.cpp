@@ -17,9 +17,10 @@ EcsWorld::EcsWorld()
 
 void EcsWorld::DestroyEntity(Entity entity) {
     if (!entityManager->IsAlive(entity)) return;
+    const Signature signature = entityManager->GetSignature(entity);
     entityManager->DestroyEntity(entity);
-    componentManager->EntityDestroyed(entity);
-    systemManager->EntityDestroyed(entity);
+    componentManager->EntityDestroyed(entity, signature | strayComponents);
+    systemManager->EntityDestroyed(entity, signature);
 }
 
 void EcsWorld::MatchLivingEntities() {
@@ -71,6 +72,7 @@ void EcsWorld::DestroyAllEntities() {
 }
 
 void EcsWorld::SetSignature(Entity entity, Signature signature) {
+    strayComponents |= componentManager->Holding(entity) & ~signature;
     entityManager->SetSignature(entity, signature);
     systemManager->EntitySignatureChanged(entity, signature);
 }

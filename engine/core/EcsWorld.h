@@ -50,13 +50,16 @@ public:
     }
     const ComponentCatalog& Catalog() const { return catalog; }
 
-    // Systems whose signature names T (or is empty) see the change. Every add sends an
+    // Only the systems whose signature names T (or is empty) are visited. Every add sends an
     // EntChangeStateEvent addressed to NO_LISTENER; it is built and sent only when some
     // listener would hear it.
     template <typename T>
     void AddComponent(Entity entity, const T& component) {
         componentManager->GetComponentArray<T>().InsertData(entity, component);
-        ChangeComponentBit(entity, GetComponentType<T>(), true);
+        Signature signature = entityManager->GetSignature(entity);
+        signature.set(GetComponentType<T>());
+        entityManager->SetSignature(entity, signature);
+        systemManager->EntityComponentAdded(entity, signature, GetComponentType<T>());
         if (dispatcher->Reaches(ComponentAddedReceivers())) {
             EntChangeStateEvent changed(entity);
             changed.receivers = ComponentAddedReceivers();
@@ -67,7 +70,10 @@ public:
     template <typename T>
     void RemoveComponent(Entity entity) {
         componentManager->GetComponentArray<T>().RemoveData(entity);
-        ChangeComponentBit(entity, GetComponentType<T>(), false);
+        Signature signature = entityManager->GetSignature(entity);
+        signature.reset(GetComponentType<T>());
+        entityManager->SetSignature(entity, signature);
+        systemManager->EntityComponentRemoved(entity, GetComponentType<T>());
     }
 
     template <typename T>
@@ -84,6 +90,7 @@ public:
     ComponentArray<T>& GetComponentArray() { return componentManager->GetComponentArray<T>(); }
 
     Signature GetSignature(Entity entity) const { return entityManager->GetSignature(entity); }
+    // Sets the signature without touching the component storage (systems follow it).
     void SetSignature(Entity entity, Signature signature);
     const std::vector<Entity>& GetActiveEntities() const { return entityManager->GetActiveEntities(); }
     HierarchyInfo& GetHierarchyInfo(Entity entity) { return entityManager->GetHierarchyInfo(entity); }
@@ -118,12 +125,6 @@ private:
     // The receivers of the event every AddComponent sends.
     static Receivers ComponentAddedReceivers() { return Receivers().set(NO_LISTENER); }
 
-    void ChangeComponentBit(Entity entity, ComponentType type, bool present) {
-        Signature signature = entityManager->GetSignature(entity);
-        signature.set(type, present);
-        entityManager->SetSignature(entity, signature);
-        systemManager->EntityComponentChanged(entity, signature, type);
-    }
     void MatchLivingEntities();
 
     ComponentCatalog catalog;
@@ -131,6 +132,11 @@ private:
     std::unique_ptr<EntityManager> entityManager;
     std::unique_ptr<SystemManager> systemManager;
     EventDispatcher* dispatcher;
+    // Component storage follows the signature bits everywhere but through SetSignature, which
+    // may leave an entity holding a component its signature lacks. The types where that ever
+    // happened are remembered, so destroying an entity still empties every slot it holds
+    // while visiting only its own types otherwise.
+    Signature strayComponents;
 };
 
 // The process-wide world, created on first use.

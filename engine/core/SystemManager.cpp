@@ -22,12 +22,14 @@ void SystemManager::CheckPosition(int systemID, const char* typeName) const {
 }
 
 void SystemManager::IndexInterests() {
-    for (auto& positions : interested) positions.clear();
+    for (auto& members : naming) members.clear();
+    takingAll.clear();
     for (std::size_t i = 0; i < requiredSignatures.size(); ++i) {
         if (!requiredSignatures[i]) continue;
         const Signature required = *requiredSignatures[i];
+        if (required.none()) takingAll.push_back(entitySets[i]);
         for (std::size_t type = 0; type < MAX_COMPONENTS; ++type)
-            if (required.none() || required.test(type)) interested[type].push_back(static_cast<std::uint8_t>(i));
+            if (required.test(type)) naming[type].push_back({required, entitySets[i]});
     }
 }
 

@@ -2,6 +2,7 @@
 // Owns the systems, keeps their entity sets in step with the signatures, runs them in their
 // fixed order every frame, and carries the run-mode flags and the timed level transition.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,13 +71,26 @@ public:
 
     // Brings every system's set in line with the entity's new signature.
     void EntitySignatureChanged(Entity entity, Signature signature);
-    // The same, when only the bit of `changed` differs from the entity's previous signature:
-    // only the systems whose signature names that type (or is empty) can gain or lose it.
-    void EntityComponentChanged(Entity entity, Signature signature, ComponentType changed) {
-        for (const std::uint8_t index : interested[changed]) Match(index, entity, signature);
+    // The same, when the entity's signature has just gained or lost the bit of `changed`.
+    // A system's set holds exactly the entities whose signature contains the system's (an
+    // empty signature: every entity whose signature changed since it was created), so a
+    // gained bit can only let the systems naming that type take the entity and a lost bit
+    // can only make them drop it.
+    void EntityComponentAdded(Entity entity, Signature signature, ComponentType added) {
+        for (const Member& member : naming[added])
+            if ((signature & member.required) == member.required) member.set->insert(entity);
+        for (EntitySet* set : takingAll) set->insert(entity);
     }
-    void EntityDestroyed(Entity entity) {
-        for (EntitySet* set : entitySets) set->erase(entity);
+    void EntityComponentRemoved(Entity entity, ComponentType removed) {
+        for (const Member& member : naming[removed]) member.set->erase(entity);
+        for (EntitySet* set : takingAll) set->insert(entity);
+    }
+    // Drops a destroyed entity, whose signature was `signature`, from every set: only the
+    // systems naming one of its types, or with an empty signature, can hold it.
+    void EntityDestroyed(Entity entity, Signature signature) {
+        for (std::uint32_t bits = static_cast<std::uint32_t>(signature.to_ulong()); bits != 0; bits &= bits - 1)
+            for (const Member& member : naming[std::countr_zero(bits)]) member.set->erase(entity);
+        for (EntitySet* set : takingAll) set->erase(entity);
     }
 
     void InitAll();
@@ -105,7 +119,7 @@ private:
     void RunTransition();
     void RunSystem(int id);
     void CheckPosition(int systemID, const char* typeName) const;
-    // Rebuilds `interested` from the required signatures.
+    // Rebuilds `naming` and `takingAll` from the required signatures.
     void IndexInterests();
 
     // Puts the entity into system `index`'s set when its signature holds the system's, and
@@ -124,10 +138,14 @@ private:
     // walk small flat arrays.
     std::vector<std::optional<Signature>> requiredSignatures;
     std::vector<EntitySet*> entitySets;
-    // For each component type, the positions of the systems whose membership can change with
-    // that type's bit: those whose signature names it, and those with an empty signature
-    // (which take every entity whose signature changes).
-    std::array<std::vector<std::uint8_t>, MAX_COMPONENTS> interested;
+    struct Member {
+        Signature required;
+        EntitySet* set;
+    };
+    // For each component type, the systems whose signature names it.
+    std::array<std::vector<Member>, MAX_COMPONENTS> naming;
+    // The systems with an empty signature.
+    std::vector<EntitySet*> takingAll;
     std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems;
 };
 
