@@ -1,6 +1,6 @@
 // Start-up cost: the whole executable to its first frame (run under a display, for example
-// xvfb-run -a ./build/bench/StartupBench), and the component storage the start-up
-// preallocates (26 arrays of 65,535 slots).
+// xvfb-run -a ./build/bench/StartupBench), and what registering the 26 component types
+// costs (their storage grows with use, so registration allocates almost nothing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #pragma once
 // Owns one packed array per registered component type, indexed by type id.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,23 @@ public:
     void ForEachArray(Visit&& visit) {
         for (auto& array : arrays)
             if (array) visit(*array);
+    }
+
+    // Removes the entity's component from the arrays of the types in `candidates` that hold
+    // one, in id order.
+    void EntityDestroyed(Entity entity, Signature candidates) {
+        for (std::uint32_t bits = static_cast<std::uint32_t>(candidates.to_ulong()); bits != 0; bits &= bits - 1) {
+            const auto type = static_cast<std::size_t>(std::countr_zero(bits));
+            if (type < arrays.size() && arrays[type] && arrays[type]->Has(entity)) arrays[type]->EntityDestroyed(entity);
+        }
+    }
+
+    // The types whose array holds a component for the entity.
+    Signature Holding(Entity entity) const {
+        Signature holding;
+        for (std::size_t type = 0; type < arrays.size(); ++type)
+            if (arrays[type] && arrays[type]->Has(entity)) holding.set(type);
+        return holding;
     }
 
 private:

@@ -12,13 +12,20 @@ EcsWorld& World() {
 EcsWorld::EcsWorld()
     : componentManager(std::make_unique<ComponentManager>()),
       entityManager(std::make_unique<EntityManager>()),
-      systemManager(std::make_unique<SystemManager>()) {}
+      systemManager(std::make_unique<SystemManager>()),
+      dispatcher(&EventDispatcher::Instance()) {}
 
 void EcsWorld::DestroyEntity(Entity entity) {
     if (!entityManager->IsAlive(entity)) return;
+    const Signature signature = entityManager->GetSignature(entity);
     entityManager->DestroyEntity(entity);
-    componentManager->ForEachArray([entity](BaseComponentArray& array) { array.EntityDestroyed(entity); });
-    systemManager->EntityDestroyed(entity);
+    componentManager->EntityDestroyed(entity, signature | strayComponents);
+    systemManager->EntityDestroyed(entity, signature);
+}
+
+void EcsWorld::MatchLivingEntities() {
+    for (Entity entity : entityManager->GetActiveEntities())
+        systemManager->EntitySignatureChanged(entity, entityManager->GetSignature(entity));
 }
 
 void EcsWorld::QueueEntityDeletion(Entity entity) {
@@ -65,6 +72,7 @@ void EcsWorld::DestroyAllEntities() {
 }
 
 void EcsWorld::SetSignature(Entity entity, Signature signature) {
+    strayComponents |= componentManager->Holding(entity) & ~signature;
     entityManager->SetSignature(entity, signature);
     systemManager->EntitySignatureChanged(entity, signature);
 }

@@ -50,16 +50,21 @@ public:
     }
     const ComponentCatalog& Catalog() const { return catalog; }
 
+    // Only the systems whose signature names T (or is empty) are visited. Every add sends an
+    // EntChangeStateEvent addressed to NO_LISTENER; it is built and sent only when some
+    // listener would hear it.
     template <typename T>
     void AddComponent(Entity entity, const T& component) {
         componentManager->GetComponentArray<T>().InsertData(entity, component);
         Signature signature = entityManager->GetSignature(entity);
         signature.set(GetComponentType<T>());
         entityManager->SetSignature(entity, signature);
-        systemManager->EntitySignatureChanged(entity, signature);
-        EntChangeStateEvent changed(entity);
-        changed.receivers = MakeReceivers({29});
-        EventDispatcher::Instance().DispatchEvent(changed);
+        systemManager->EntityComponentAdded(entity, signature, GetComponentType<T>());
+        if (dispatcher->Reaches(ComponentAddedReceivers())) {
+            EntChangeStateEvent changed(entity);
+            changed.receivers = ComponentAddedReceivers();
+            dispatcher->DispatchEvent(changed);
+        }
     }
 
     template <typename T>
@@ -68,7 +73,7 @@ public:
         Signature signature = entityManager->GetSignature(entity);
         signature.reset(GetComponentType<T>());
         entityManager->SetSignature(entity, signature);
-        systemManager->EntitySignatureChanged(entity, signature);
+        systemManager->EntityComponentRemoved(entity, GetComponentType<T>());
     }
 
     template <typename T>
@@ -85,15 +90,23 @@ public:
     ComponentArray<T>& GetComponentArray() { return componentManager->GetComponentArray<T>(); }
 
     Signature GetSignature(Entity entity) const { return entityManager->GetSignature(entity); }
+    // Sets the signature without touching the component storage (systems follow it).
     void SetSignature(Entity entity, Signature signature);
     const std::vector<Entity>& GetActiveEntities() const { return entityManager->GetActiveEntities(); }
     HierarchyInfo& GetHierarchyInfo(Entity entity) { return entityManager->GetHierarchyInfo(entity); }
     bool IsAlive(Entity entity) const { return entityManager->IsAlive(entity); }
 
+    // A system that gets its signature while entities live takes those that match it.
     template <typename T>
-    std::shared_ptr<T> RegisterSystem() { return systemManager->RegisterSystem<T>(); }
+    std::shared_ptr<T> RegisterSystem() {
+        auto system = systemManager->RegisterSystem<T>();
+        MatchLivingEntities();
+        return system;
+    }
     template <typename T>
-    void SetSystemSignature(Signature signature) { systemManager->SetSystemSignature<T>(signature); }
+    void SetSystemSignature(Signature signature) {
+        if (systemManager->SetSystemSignature<T>(signature)) MatchLivingEntities();
+    }
     template <typename T>
     std::shared_ptr<T> GetSystem() const { return systemManager->GetSystem<T>(); }
 
@@ -109,10 +122,21 @@ public:
     WorldHooks hooks;
 
 private:
+    // The receivers of the event every AddComponent sends.
+    static Receivers ComponentAddedReceivers() { return Receivers().set(NO_LISTENER); }
+
+    void MatchLivingEntities();
+
     ComponentCatalog catalog;
     std::unique_ptr<ComponentManager> componentManager;
     std::unique_ptr<EntityManager> entityManager;
     std::unique_ptr<SystemManager> systemManager;
+    EventDispatcher* dispatcher;
+    // Component storage follows the signature bits everywhere but through SetSignature, which
+    // may leave an entity holding a component its signature lacks. The types where that ever
+    // happened are remembered, so destroying an entity still empties every slot it holds
+    // while visiting only its own types otherwise.
+    Signature strayComponents;
 };
 
 // The process-wide world, created on first use.

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "SystemIds.h"
 #include "Types.h"
 
 namespace Vantor {
@@ -67,7 +68,9 @@ enum EventCategory : std::int32_t {
 
 // Receivers bits: bit n reaches the system whose SystemID is n.
 using Receivers = std::bitset<32>;
+static_assert(NO_LISTENER >= SYSTEM_COUNT && NO_LISTENER < 32, "NO_LISTENER is a receiver bit no system owns");
 
+// Receivers from SystemIDs: MakeReceivers({PHYSICS_SYSTEM, GRAPHICS_SYSTEM}).
 inline Receivers MakeReceivers(std::initializer_list<int> ids) {
     Receivers bits;
     for (int id : ids) bits.set(static_cast<size_t>(id));

@@ -1,5 +1,7 @@
 #include "EventDispatcher.h"
 
+#include <bit>
+
 namespace Vantor {
 
 EventDispatcher& EventDispatcher::Instance() {
@@ -7,15 +9,29 @@ EventDispatcher& EventDispatcher::Instance() {
     return dispatcher;
 }
 
-void EventDispatcher::AddListener(int id, Callback callback) { listeners.emplace(id, std::move(callback)); }
+void EventDispatcher::AddListener(int id, Callback callback) {
+    if (id < 0 || id >= LISTENER_SLOTS) return;
+    const std::uint32_t bit = std::uint32_t{1} << id;
+    if (listening & bit) return;
+    listeners[static_cast<std::size_t>(id)] = std::move(callback);
+    listening |= bit;
+}
 
-void EventDispatcher::ClearListeners() { listeners.clear(); }
+void EventDispatcher::ClearListeners() {
+    for (Callback& callback : listeners) callback = nullptr;
+    listening = 0;
+}
 
 void EventDispatcher::DispatchEvent(Event& event) {
-    for (auto& [id, callback] : listeners) {
-        // Ids outside the receivers' width can never be addressed.
-        if (id < 0 || id >= static_cast<int>(event.receivers.size())) continue;
-        if (event.receivers.test(static_cast<size_t>(id))) callback(event);
+    const std::uint32_t addressed = Mask(event.receivers);
+    std::uint32_t pending = addressed & listening;
+    while (pending != 0) {
+        const int id = std::countr_zero(pending);
+        listeners[static_cast<std::size_t>(id)](event);
+        // The walk goes on above `id` with the listeners there now: a callback may have
+        // added or removed some, as in an ordered walk of a live table.
+        const std::uint64_t above = ~std::uint64_t{0} << (id + 1);
+        pending = addressed & listening & static_cast<std::uint32_t>(above);
     }
 }
 

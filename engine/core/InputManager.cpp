@@ -43,18 +43,29 @@ void InputManager::Poll() {
         if (current[MODIFIER_KEYS[m]]) modifierCurrent[m] += 1;
 }
 
-// Receivers by run mode: the player controller hears keys only while playing, the menus
-// and the camera while stopped or paused, physics always.
+// Receivers by run mode: the player controller hears keys only while playing; the menus and
+// the camera hear triggered keys while stopped or paused, pressed and released keys only
+// while stopped; physics hears every key event; picking, graphics, debug drawing, audio and
+// the editor hear every triggered key.
 void InputManager::Send(Event& event, bool triggered) {
+    static const Receivers TRIGGERED_PLAYING = MakeReceivers({PICKING_SYSTEM, PLAYER_CONTROLLER_SYSTEM, PHYSICS_SYSTEM,
+                                                              GRAPHICS_SYSTEM, DEBUG_DRAW_SYSTEM, AUDIO_SYSTEM, EDITOR_SYSTEM});
+    static const Receivers TRIGGERED_STOPPED_OR_PAUSED =
+        MakeReceivers({PICKING_SYSTEM, MENU_CONTROLLER_SYSTEM, PHYSICS_SYSTEM, GRAPHICS_SYSTEM, DEBUG_DRAW_SYSTEM,
+                       CAMERA_SYSTEM, AUDIO_SYSTEM, EDITOR_SYSTEM});
+    static const Receivers HELD_PLAYING = MakeReceivers({PLAYER_CONTROLLER_SYSTEM, PHYSICS_SYSTEM});
+    static const Receivers HELD_PAUSED = MakeReceivers({PHYSICS_SYSTEM});
+    static const Receivers HELD_STOPPED = MakeReceivers({MENU_CONTROLLER_SYSTEM, PHYSICS_SYSTEM, CAMERA_SYSTEM});
+
     const SystemManager& systems = World().Systems();
     const bool playing = systems.gameIsRunning && !systems.gameIsPaused;
     const bool paused = systems.gameIsRunning && systems.gameIsPaused;
     if (triggered)
-        event.receivers = playing ? MakeReceivers({6, 7, 9, 13, 17, 20, 24}) : MakeReceivers({6, 8, 9, 13, 17, 19, 20, 24});
+        event.receivers = playing ? TRIGGERED_PLAYING : TRIGGERED_STOPPED_OR_PAUSED;
     else if (playing)
-        event.receivers = MakeReceivers({7, 9});
+        event.receivers = HELD_PLAYING;
     else
-        event.receivers = paused ? MakeReceivers({9}) : MakeReceivers({8, 9, 19});
+        event.receivers = paused ? HELD_PAUSED : HELD_STOPPED;
     EventDispatcher::Instance().DispatchEvent(event);
 }
 

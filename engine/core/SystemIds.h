@@ -1,6 +1,6 @@
 #pragma once
-// Every system's identity: its place in the registration order, its listener id in the
-// event dispatcher and its bit in an event's receivers set.
+// Every system's identity: its place in the registration order (checked when it registers),
+// its listener id in the event dispatcher and its bit in an event's receivers set.
 namespace Vantor {
 
 enum SystemID : int {
@@ -29,7 +29,9 @@ enum SystemID : int {
     LIGHTING_SYSTEM = 22,
     PARENT_CHILD_SYSTEM = 23,
     EDITOR_SYSTEM = 24,
-    SYSTEM_COUNT = 25
+    SYSTEM_COUNT = 25,
+    // A receiver id no system has: an event addressed only to it reaches no listener.
+    NO_LISTENER = 29
 };
 
 }  // namespace Vantor

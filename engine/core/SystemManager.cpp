@@ -1,5 +1,8 @@
 #include "SystemManager.h"
 
+#include <cassert>
+#include <iostream>
+
 #include "AppState.h"
 
 namespace Vantor {
@@ -9,20 +12,29 @@ System* SystemManager::GetSystemById(int id) const {
     return systems[static_cast<size_t>(id)].second.get();
 }
 
-void SystemManager::EntitySignatureChanged(Entity entity, Signature signature) {
-    for (size_t i = 0; i < systems.size(); ++i) {
-        // A system without a signature holds nothing.
+void SystemManager::CheckPosition(int systemID, const char* typeName) const {
+    const auto position = static_cast<int>(systems.size());
+    if (systemID == position) return;
+    std::cerr << "SystemManager: system " << typeName << " has SystemID " << systemID
+              << " but is registered at position " << position
+              << "; systems must be registered in SystemID order\n";
+    assert(!"system registered out of SystemID order");
+}
+
+void SystemManager::IndexInterests() {
+    for (auto& members : naming) members.clear();
+    takingAll.clear();
+    for (std::size_t i = 0; i < requiredSignatures.size(); ++i) {
         if (!requiredSignatures[i]) continue;
         const Signature required = *requiredSignatures[i];
-        if ((signature & required) == required)
-            systems[i].second->entities.insert(entity);
-        else
-            systems[i].second->entities.erase(entity);
+        if (required.none()) takingAll.push_back(entitySets[i]);
+        for (std::size_t type = 0; type < MAX_COMPONENTS; ++type)
+            if (required.test(type)) naming[type].push_back({required, entitySets[i]});
     }
 }
 
-void SystemManager::EntityDestroyed(Entity entity) {
-    for (auto& entry : systems) entry.second->entities.erase(entity);
+void SystemManager::EntitySignatureChanged(Entity entity, Signature signature) {
+    for (std::size_t i = 0; i < systems.size(); ++i) Match(i, entity, signature);
 }
 
 void SystemManager::InitAll() {

@@ -1,6 +1,8 @@
 #pragma once
 // Owns the systems, keeps their entity sets in step with the signatures, runs them in their
 // fixed order every frame, and carries the run-mode flags and the timed level transition.
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,22 +33,29 @@ struct TransitionHooks {
 
 class SystemManager {
 public:
+    // Every system sits at the position of its SystemID: a system registered elsewhere is
+    // reported (and asserts), since events and the update order reach systems by id.
     template <typename T>
     std::shared_ptr<T> RegisterSystem() {
         auto system = std::make_shared<T>();
+        CheckPosition(system->systemID, typeid(T).name());
         systems.emplace_back(std::type_index(typeid(T)), system);
         auto known = signatures.find(std::type_index(typeid(T)));
         requiredSignatures.push_back(known == signatures.end() ? std::nullopt : std::optional(known->second));
+        entitySets.push_back(&system->entities);
+        IndexInterests();
         return system;
     }
 
-    // The first signature set for a system stays.
+    // The first signature set for a system stays; returns whether this one was stored.
     template <typename T>
-    void SetSystemSignature(Signature signature) {
+    bool SetSystemSignature(Signature signature) {
         const auto [stored, added] = signatures.emplace(std::type_index(typeid(T)), signature);
-        if (!added) return;
+        if (!added) return false;
         for (size_t i = 0; i < systems.size(); ++i)
             if (systems[i].first == stored->first) requiredSignatures[i] = signature;
+        IndexInterests();
+        return true;
     }
 
     template <typename T>
@@ -60,8 +69,29 @@ public:
     System* GetSystemById(int id) const;
     const std::vector<std::pair<std::type_index, std::shared_ptr<System>>>& Systems() const { return systems; }
 
+    // Brings every system's set in line with the entity's new signature.
     void EntitySignatureChanged(Entity entity, Signature signature);
-    void EntityDestroyed(Entity entity);
+    // The same, when the entity's signature has just gained or lost the bit of `changed`.
+    // A system's set holds exactly the entities whose signature contains the system's (an
+    // empty signature: every entity whose signature changed since it was created), so a
+    // gained bit can only let the systems naming that type take the entity and a lost bit
+    // can only make them drop it.
+    void EntityComponentAdded(Entity entity, Signature signature, ComponentType added) {
+        for (const Member& member : naming[added])
+            if ((signature & member.required) == member.required) member.set->insert(entity);
+        for (EntitySet* set : takingAll) set->insert(entity);
+    }
+    void EntityComponentRemoved(Entity entity, ComponentType removed) {
+        for (const Member& member : naming[removed]) member.set->erase(entity);
+        for (EntitySet* set : takingAll) set->insert(entity);
+    }
+    // Drops a destroyed entity, whose signature was `signature`, from every set: only the
+    // systems naming one of its types, or with an empty signature, can hold it.
+    void EntityDestroyed(Entity entity, Signature signature) {
+        for (std::uint32_t bits = static_cast<std::uint32_t>(signature.to_ulong()); bits != 0; bits &= bits - 1)
+            for (const Member& member : naming[std::countr_zero(bits)]) member.set->erase(entity);
+        for (EntitySet* set : takingAll) set->erase(entity);
+    }
 
     void InitAll();
     void ShutdownAll();
@@ -88,11 +118,34 @@ public:
 private:
     void RunTransition();
     void RunSystem(int id);
+    void CheckPosition(int systemID, const char* typeName) const;
+    // Rebuilds `naming` and `takingAll` from the required signatures.
+    void IndexInterests();
+
+    // Puts the entity into system `index`'s set when its signature holds the system's, and
+    // takes it out otherwise. A system without a signature holds nothing.
+    void Match(std::size_t index, Entity entity, Signature signature) {
+        if (!requiredSignatures[index]) return;
+        const Signature required = *requiredSignatures[index];
+        if ((signature & required) == required)
+            entitySets[index]->insert(entity);
+        else
+            entitySets[index]->erase(entity);
+    }
 
     std::unordered_map<std::type_index, Signature> signatures;
-    // The signature of each registered system by position, so a signature change is one
-    // pass over a small array.
+    // By registration position: each system's signature and entity set, so the change paths
+    // walk small flat arrays.
     std::vector<std::optional<Signature>> requiredSignatures;
+    std::vector<EntitySet*> entitySets;
+    struct Member {
+        Signature required;
+        EntitySet* set;
+    };
+    // For each component type, the systems whose signature names it.
+    std::array<std::vector<Member>, MAX_COMPONENTS> naming;
+    // The systems with an empty signature.
+    std::vector<EntitySet*> takingAll;
     std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems;
 };
 

@@ -9,7 +9,7 @@ namespace Vantor {
 
 using Entity = std::uint16_t;
 constexpr Entity NO_ENTITY = 0xFFFF;
-// Number of identifiers, and the capacity of every component array.
+// Number of identifiers, and the most components one array can hold.
 constexpr std::uint32_t MAX_ENTITIES = 65535;
 
 using ComponentType = std::uint8_t;
