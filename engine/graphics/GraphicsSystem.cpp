@@ -291,8 +291,8 @@ void GraphicsSystem::Update() {
     lastFrameTimes.frameWall = end.WallSince(start);
 }
 
-// The screen fade keeps its frames off-screen; the screen pass shows them unchanged, so a
-// direct frame is the same picture.
+// A running screen fade keeps its frames off-screen. The fade itself is applied by the
+// draws' colour filter, not by the screen pass, so either path shows it.
 bool GraphicsSystem::NeedsOffscreen() const { return offscreenWanted || screenFadeActive; }
 
 // Both targets start the frame opaque black. The off-screen picture is RGB, so it shows

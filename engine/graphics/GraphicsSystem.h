@@ -2,8 +2,9 @@
 // Draws every sprite in depth order, adds UI, lights, text and debug lines. A frame that
 // needs the off-screen picture (a screen fade runs, or someone else shows the picture: see
 // offscreenWanted) draws into it and shows it on the window with the screen shader; any
-// other frame draws straight into the window, with the same pixels and without the cost of
-// copying a full-window picture.
+// other frame draws straight into the window, without the cost of copying a full-window
+// picture. Both give the same picture; only a filtered image texel may round one level
+// apart, as a driver may interpolate differently in the window than in a texture.
 //
 // Presentation: the frame loop swaps the window's buffers once every system has run. Either
 // way this frame's picture is left in the window's back buffer, so the swap (and a
