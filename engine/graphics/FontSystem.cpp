@@ -133,7 +133,19 @@ void FontSystem::EndText() {
 
 void FontSystem::Update() {}
 
-void FontSystem::Shutdown() {}
+// Releases the glyph textures and the quad's buffers. The program belongs to the shader
+// table and the uniform buffer to the graphics system; both are only forgotten here.
+void FontSystem::Shutdown() {
+    if (GlReady()) {
+        for (const auto& [character, glyph] : glyphs)
+            if (glyph.textureId) glDeleteTextures(1, &glyph.textureId);
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+    }
+    glyphs.clear();
+    vertexArray = vertexBuffer = program = uniformBuffer = 0;
+    textColorLocation = -1;
+}
 
 void FontSystem::Receive(Event&) {}
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <iostream>
+#include <iterator>
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -268,11 +269,9 @@ void GraphicsSystem::Update() {
     lastFrameTimes.cullCpu = Stamp::Now().CpuSince(start);
     if (!ready) return;
 
-    // Resized before the clear: new storage starts with undefined contents.
-    ResizeTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const bool offscreen = NeedsOffscreen();
+    lastFrameTimes.offscreen = offscreen;
+    BeginTarget(offscreen);
 
     const Stamp objectsStart = Stamp::Now();
     ObjectPass();
@@ -283,10 +282,34 @@ void GraphicsSystem::Update() {
     if (lightingSystem) lightingSystem->DrawLights();
     TextPass();
     if (drawDebug) drawDebug();
-    ScreenPass();
+    if (offscreen)
+        ScreenPass();
+    else
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Stamp end = Stamp::Now();
     lastFrameTimes.frameCpu = end.CpuSince(start);
     lastFrameTimes.frameWall = end.WallSince(start);
+}
+
+// A running screen fade keeps its frames off-screen. The fade itself is applied by the
+// draws' colour filter, not by the screen pass, so either path shows it.
+bool GraphicsSystem::NeedsOffscreen() const { return offscreenWanted || screenFadeActive; }
+
+// Both targets start the frame opaque black. The off-screen picture is RGB, so it shows
+// opaque wherever it is copied; the window has alpha, so a direct frame keeps the cleared
+// alpha of 1 (the passes blend colour only) to present the same opaque picture. The window
+// is drawn through the same viewport the off-screen picture is sized to.
+void GraphicsSystem::BeginTarget(bool offscreen) {
+    if (offscreen) {
+        // Resized before the clear: new storage starts with undefined contents.
+        ResizeTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!offscreen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void GraphicsSystem::ObjectPass() {
@@ -560,7 +583,40 @@ void GraphicsSystem::ScreenPass() {
     glEnable(GL_BLEND);
 }
 
-void GraphicsSystem::Shutdown() {}
+// Releases every OpenGL object the renderer made, and the process-wide texture and shader
+// tables, so a later Init in the same process builds them afresh. Without a current context
+// the names are already gone with their context and are only forgotten.
+void GraphicsSystem::Shutdown() {
+    if (ready && GlReady()) {
+        // The programs belong to the shader table, released with it.
+        const GLuint vertexArrays[] = {spriteQuad.vertexArray, screenVertexArray, batchVertexArray};
+        glDeleteVertexArrays(static_cast<GLsizei>(std::size(vertexArrays)), vertexArrays);
+        const GLuint buffers[] = {spriteQuad.vertexBuffer, spriteQuad.indexBuffer, screenVertexBuffer, matricesBuffer,
+                                  batchIndexBuffer};
+        glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+        glDeleteBuffers(BATCH_BUFFERS, batchVertexBuffers);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &frameTexture);
+        TextureManager::Instance().Release();
+        ShaderManager::Instance().Release();
+    }
+    ForgetGlObjects();
+}
+
+void GraphicsSystem::ForgetGlObjects() {
+    ready = false;
+    spriteQuad = {};
+    framebuffer = frameTexture = 0;
+    targetWidth = targetHeight = 0;
+    screenVertexArray = screenVertexBuffer = 0;
+    objectProgram = unlitObjectProgram = foregroundProgram = screenProgram = 0;
+    matricesBuffer = 0;
+    batchVertexArray = batchIndexBuffer = 0;
+    for (GLuint& buffer : batchVertexBuffers) buffer = 0;
+    batchCapacity = 0;
+    boundTexture = 0;
+    holdsValues = false;
+}
 
 void GraphicsSystem::Receive(Event& event) {
     if (event.GetEventType() == EV_ENTITY_MOVE) {

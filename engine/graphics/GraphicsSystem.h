@@ -1,9 +1,13 @@
 #pragma once
-// Draws every sprite into an off-screen picture in depth order, adds UI, lights, text and
-// debug lines, and shows the picture on the window with the screen shader.
+// Draws every sprite in depth order, adds UI, lights, text and debug lines. A frame that
+// needs the off-screen picture (a screen fade runs, or someone else shows the picture: see
+// offscreenWanted) draws into it and shows it on the window with the screen shader; any
+// other frame draws straight into the window, without the cost of copying a full-window
+// picture. Both give the same picture; only a filtered image texel may round one level
+// apart, as a driver may interpolate differently in the window than in a texture.
 //
-// Presentation: the frame loop swaps the window's buffers once every system has run. The
-// screen pass leaves this frame's picture in the window's back buffer, so the swap (and a
+// Presentation: the frame loop swaps the window's buffers once every system has run. Either
+// way this frame's picture is left in the window's back buffer, so the swap (and a
 // screenshot taken just before it) shows the current frame, with the editor drawn over it
 // when it runs.
 #include <cstddef>
@@ -40,7 +44,8 @@ public:
 
     // False when Init found no OpenGL context: the frame then only culls and sorts.
     bool IsReady() const { return ready; }
-    // The off-screen picture (the editor viewport shows it).
+    // The off-screen picture (the editor viewport shows it). It holds the last frame drawn
+    // off-screen: set offscreenWanted for every frame it is to show.
     std::uint32_t GetFrameTexture() const { return frameTexture; }
     std::uint32_t GetObjectProgram() const { return objectProgram; }
     std::uint32_t GetMatricesBuffer() const { return matricesBuffer; }
@@ -57,6 +62,8 @@ public:
         double objectPassWall = 0.0, frameWall = 0.0;
         // Draw calls the object pass made.
         std::uint32_t objectDraws = 0;
+        // Whether the frame was drawn into the off-screen picture (and copied to the window).
+        bool offscreen = false;
     };
     FrameTimes lastFrameTimes;
 
@@ -65,6 +72,9 @@ public:
     Signature characterComponents;
     // Draws the debug outlines over the objects, before the lights and text (F3).
     std::function<void()> drawDebug;
+    // Set by whoever shows the off-screen picture besides the window (the editor viewport):
+    // every frame then draws into it, even without a screen fade.
+    bool offscreenWanted = false;
     // Entities to draw this frame as (z, entity), by z; equal z keeps ascending entity
     // order. Kept between frames so rebuilding it does not allocate.
     std::vector<std::pair<std::int32_t, Entity>> drawOrder;
@@ -77,9 +87,15 @@ public:
 
 private:
     bool IsCharacter(Entity entity) const;
+    // Zeroes every OpenGL name the system holds; Init makes them anew.
+    void ForgetGlObjects();
     void SetFixedState();
     void CreateTargets();
     void ResizeTarget();
+    // Whether this frame draws into the off-screen picture rather than the window.
+    bool NeedsOffscreen() const;
+    // Binds and clears where this frame draws: the off-screen picture or the window.
+    void BeginTarget(bool offscreen);
     void ObjectPass();
     // The object pass in batches: consecutive sprites and tiles of drawOrder go to the driver
     // as one draw while their images lie in one array texture (images of one size), so the

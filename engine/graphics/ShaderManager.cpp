@@ -6,6 +6,8 @@
 
 #include <GL/glew.h>
 
+#include "engine/graphics/GlContext.h"
+
 namespace Vantor {
 
 namespace {
@@ -115,6 +117,12 @@ void ShaderManager::LoadShaders() {
         if (existing != programs.end()) glDeleteProgram(existing->second);
         programs[files.name] = BuildProgram(files.name, files.vertex, files.fragment, files.define);
     }
+}
+
+void ShaderManager::Release() {
+    if (GlReady())
+        for (const auto& [name, program] : programs) glDeleteProgram(program);
+    programs.clear();
 }
 
 std::uint32_t ShaderManager::GetShader(const std::string& name) const {

@@ -16,6 +16,10 @@ public:
     // OpenGL context. A shader that does not compile is reported with its source and log.
     void LoadShaders();
 
+    // Deletes every program (when a context is current) and empties the table; LoadShaders
+    // builds them again.
+    void Release();
+
     // The program stored under `name`; 0, with "Shader <name> not found!", for another name.
     std::uint32_t GetShader(const std::string& name) const;
 

@@ -157,6 +157,16 @@ void TextureManager::PlaceInArray(Entry& entry) {
     entry.texture.layer = free->used++;
 }
 
+void TextureManager::Release() {
+    if (GlReady()) {
+        for (const auto& [path, entry] : cache)
+            if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+        for (const LayerArray& array : arrays) glDeleteTextures(1, &array.name);
+    }
+    cache.clear();
+    arrays.clear();
+}
+
 Texture TextureManager::GetTexture(const std::string& path) {
     auto found = cache.find(path);
     if (found == cache.end()) found = cache.emplace(path, Decode(path)).first;

@@ -32,6 +32,11 @@ public:
     // file gives a message and a small magenta-and-black checker in its place.
     Texture GetTexture(const std::string& path);
 
+    // Deletes every texture and array texture made so far (when a context is current) and
+    // empties the cache: the next request for a path decodes the file again. Textures held
+    // by sprites are dead after this.
+    void Release();
+
     bool IsCached(const std::string& path) const { return cache.count(path) != 0; }
     // Number of files decoded so far (a cached path is never read again).
     std::size_t DecodeCount() const { return decodeCount; }

@@ -1,7 +1,7 @@
 #pragma once
 // A hidden 1280 x 720 window with its OpenGL context, a registered world whose rendering
 // systems were initialised with that context, and helpers to place sprites and read back
-// the off-screen picture. The camera sits at the origin with zoom 1, so the view spans
+// the picture of the last frame. The camera sits at the origin with zoom 1, so the view spans
 // x -1000..1000 and y -562.5..562.5 world units.
 #include <gtest/gtest.h>
 
@@ -47,16 +47,28 @@ inline Rgb ToRgb(glm::vec3 colour) {
             static_cast<int>(std::lround(colour.b * 255))};
 }
 
-// The off-screen picture of the last frame, addressed in world coordinates.
+// A picture of the last frame, addressed in world coordinates.
 class Picture {
 public:
-    explicit Picture(std::uint32_t texture) : pixels(static_cast<size_t>(WIDTH) * HEIGHT * 3) {
+    // The off-screen picture held by `texture`.
+    explicit Picture(std::uint32_t texture) : Picture() {
         // llvmpipe may still be drawing into the texture; reading it does not wait for that.
         glFinish();
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // The window's back buffer: what the next swap shows, whichever way the frame was drawn.
+    static Picture OfWindow() {
+        Picture picture;
+        glFinish();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, picture.pixels.data());
+        return picture;
     }
 
     static glm::ivec2 ToPixel(glm::vec2 world) {
@@ -79,16 +91,22 @@ public:
         return lit;
     }
 
-    // Number of pixels whose colour differs from `other`'s.
-    size_t CountDifferences(const Picture& other) const {
+    // Number of pixels whose colour differs from `other`'s, within the `size` pixels at the
+    // bottom left (the whole picture by default).
+    size_t CountDifferences(const Picture& other, glm::ivec2 size = {WIDTH, HEIGHT}) const {
         size_t differences = 0;
-        for (size_t i = 0; i < pixels.size(); i += 3)
-            differences += pixels[i] != other.pixels[i] || pixels[i + 1] != other.pixels[i + 1] ||
-                           pixels[i + 2] != other.pixels[i + 2];
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 3;
+                differences += pixels[i] != other.pixels[i] || pixels[i + 1] != other.pixels[i + 1] ||
+                               pixels[i + 2] != other.pixels[i + 2];
+            }
         return differences;
     }
 
 private:
+    Picture() : pixels(static_cast<size_t>(WIDTH) * HEIGHT * 3) {}
+
     std::vector<unsigned char> pixels;
 };
 
@@ -113,6 +131,7 @@ protected:
         ASSERT_TRUE(graphics->IsReady());
         // Tests in one process share the systems; start each without a screen fade.
         graphics->screenFadeActive = false;
+        graphics->offscreenWanted = false;
         ControlledCharacter::Instance().facing = 1.f;
         World().GetSystem<DebugDrawSystem>()->debugEnabled = false;
     }
@@ -137,7 +156,7 @@ protected:
     // Draws `frames` frames (the first one also writes the matrices the next one uses).
     Picture Render(int frames = 2) {
         for (int i = 0; i < frames; ++i) graphics->Update();
-        return Picture(graphics->GetFrameTexture());
+        return Picture::OfWindow();
     }
 
     std::shared_ptr<GraphicsSystem> graphics;

@@ -319,6 +319,7 @@ TEST_F(OverlayPassTest, ShaderErrorsAreReportedWithTheirSource) {
 }
 
 TEST_F(OverlayPassTest, TheOffScreenPictureFollowsTheWindowSize) {
+    graphics->offscreenWanted = true;
     MakeSprite({0.f, 0.f}, {400.f, 400.f}, 0, glm::vec4(1.f));
     const auto frameWidth = [&] {
         GLint width = 0;

@@ -161,6 +161,7 @@ TEST_F(SpritePassTest, TileMapsDrawEachTileAtItsWorldPosition) {
 // each is drawn on its own; both must give the same picture.
 TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
     EcsWorld& world = World();
+    graphics->offscreenWanted = true;  // the fade below keeps frames off-screen: compare like with like
     const std::string halves = WriteImage("mixed-halves.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
     const std::string images[] = {WHITE_IMAGE, halves, "Resources/Assets/Crate.png"};
     std::mt19937 random(7);
@@ -213,6 +214,7 @@ TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
 // picture equals the single-draw picture pixel for pixel, in far fewer draws.
 TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
     EcsWorld& world = World();
+    graphics->offscreenWanted = true;  // the fade below keeps frames off-screen: compare like with like
     const std::string images[] = {
         WHITE_IMAGE,
         "Resources/Assets/Crate.png",

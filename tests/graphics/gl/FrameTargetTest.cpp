@@ -1,0 +1,176 @@
+// Where a frame is drawn (straight into the window, or off-screen and copied) and the
+// release of the renderer's OpenGL objects at shutdown.
+#include <algorithm>
+#include <random>
+
+#include "GlScene.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/graphics/FadeEvent.h"
+#include "engine/graphics/FontSystem.h"
+#include "engine/graphics/ShaderManager.h"
+#include "engine/graphics/TextComponent.h"
+#include "engine/graphics/UIComponent.h"
+
+using namespace Vantor;
+using namespace Vantor::Testing;
+
+namespace {
+
+class FrameTargetTest : public GlScene {
+protected:
+    // Overlapping translucent sprites, a UI element and a line of text: every pass that
+    // blends draws something.
+    void MakeScene() {
+        MakeSprite({0.f, 0.f}, {2000.f, 1200.f}, 0, {0.2f, 0.3f, 0.4f, 1.f});
+        MakeSprite({-300.f, 0.f}, {500.f, 500.f}, 1, {1.f, 0.f, 0.f, 0.6f});
+        MakeSprite({-100.f, 100.f}, {500.f, 300.f}, 2, {0.f, 1.f, 0.5f, 0.35f});
+        const Entity ui = MakeSprite({400.f, -300.f}, {300.f, 100.f}, 3, {1.f, 1.f, 0.f, 0.8f});
+        UIComponent element;
+        element.uiActive = true;
+        World().AddComponent(ui, element);
+        EcsWorld& world = World();
+        const Entity label = world.CreateEntity();
+        TransformComponent transform;
+        transform.position = {-900.f, 400.f};
+        transform.scale = {2.f, 2.f};
+        world.AddComponent(label, transform);
+        TextComponent text;
+        text.text = "Frame 42";
+        text.textColour = {1.f, 1.f, 1.f, 0.9f};
+        world.AddComponent(label, text);
+    }
+
+    // Renders two frames, starting a screen fade first when `fade` is set, and gives the
+    // window's picture. The fade restarts each time, so both paths see the same fade steps.
+    Picture RenderWith(bool offscreenWanted, bool fade) {
+        graphics->offscreenWanted = offscreenWanted;
+        graphics->screenFadeActive = false;
+        if (fade) SendEvent(FadeEvent(NO_ENTITY, 3.f, false), {GRAPHICS_SYSTEM});
+        return Render(2);
+    }
+
+    static void DrainGlErrors() {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+};
+
+TEST_F(FrameTargetTest, DirectFramesShowTheSamePictureAsTheOffScreenPath) {
+    Window::Main()->Show();
+    MakeScene();
+    struct Case {
+        const char* name;
+        bool fade;
+        bool directExpected;
+        // The viewport: smaller than the window while a resize is pending, until the window
+        // fits the viewport to its new size.
+        glm::ivec2 viewport;
+    };
+    const Case cases[] = {
+        {"no fade", false, true, {WIDTH, HEIGHT}},
+        {"screen fade running", true, false, {WIDTH, HEIGHT}},
+        {"resize pending", false, true, {WIDTH / 2, HEIGHT / 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glViewport(0, 0, c.viewport.x, c.viewport.y);
+        const Picture direct = RenderWith(false, c.fade);
+        EXPECT_EQ(graphics->lastFrameTimes.offscreen, !c.directExpected);
+        if (c.fade) EXPECT_TRUE(graphics->screenFadeActive);  // still running in the compared frame
+        const Picture offscreen = RenderWith(true, c.fade);
+        EXPECT_TRUE(graphics->lastFrameTimes.offscreen);
+        glViewport(0, 0, WIDTH, HEIGHT);
+        EXPECT_GT(direct.CountNonBlack(), static_cast<size_t>(c.viewport.x * c.viewport.y / 2));
+        EXPECT_EQ(direct.CountDifferences(offscreen, c.viewport), 0u);
+    }
+    // The screen pass shows the off-screen picture unchanged.
+    EXPECT_EQ(RenderWith(true, false).CountDifferences(Picture(graphics->GetFrameTexture())), 0u);
+    // The fade makes the picture differ from the plain one, so the fade case compared faded frames.
+    EXPECT_GT(RenderWith(false, false).CountDifferences(RenderWith(false, true)), 0u);
+}
+
+TEST_F(FrameTargetTest, ADirectFrameAfterAnOffScreenOneKeepsNothingOfIt) {
+    Window::Main()->Show();
+    MakeScene();
+    const Picture offscreen = RenderWith(true, false);
+    const Entity moved = MakeSprite({600.f, 200.f}, {200.f, 200.f}, 5, {0.f, 0.f, 1.f, 1.f});
+    const Picture direct = RenderWith(false, false);
+    EXPECT_FALSE(graphics->lastFrameTimes.offscreen);
+    World().DestroyEntity(moved);
+    EXPECT_GT(direct.CountDifferences(offscreen), 0u);
+    EXPECT_EQ(RenderWith(false, false).CountDifferences(offscreen), 0u);
+}
+
+// Filtered images: llvmpipe interpolates texture coordinates for the window, which it stores
+// top row first, from flipped plane equations, so a filtered texel can round one level the
+// other way than in the off-screen picture. Solid colours, blending and text match exactly
+// (above); images differ by at most one level, in few pixels.
+TEST_F(FrameTargetTest, FilteredImagesDifferByAtMostOneLevel) {
+    Window::Main()->Show();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> x(-900.f, 900.f), y(-500.f, 500.f), size(30.f, 250.f), unit(0.f, 1.f);
+    for (int i = 0; i < 200; ++i) {
+        const Entity entity = MakeSprite({x(random), y(random)}, glm::vec2(size(random), size(random)), i % 4,
+                                         {unit(random), unit(random), unit(random), 0.3f + 0.7f * unit(random)},
+                                         "Resources/Assets/Crate.png");
+        if (i % 5 == 0) World().GetComponent<TransformComponent>(entity).rotation = unit(random) * 3.f;
+    }
+    const Picture direct = RenderWith(false, false);
+    const Picture offscreen = RenderWith(true, false);
+    int largest = 0;
+    for (int py = 0; py < HEIGHT; ++py)
+        for (int px = 0; px < WIDTH; ++px) {
+            const Rgb a = direct.AtPixel({px, py}), b = offscreen.AtPixel({px, py});
+            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(largest, 1);
+    EXPECT_LT(direct.CountDifferences(offscreen), static_cast<size_t>(WIDTH * HEIGHT / 1000));
+    EXPECT_GT(direct.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));
+}
+
+TEST_F(FrameTargetTest, ShutdownReleasesTheGlObjectsAndInitBuildsThemAfresh) {
+    Window::Main()->Show();
+    MakeScene();
+    const Picture before = Render();
+    auto font = World().GetSystem<FontSystem>();
+    ASSERT_TRUE(font->IsReady());
+    const GLuint spriteTexture = TextureManager::Instance().GetTexture(WHITE_IMAGE).id;
+    const GLuint spriteArray = TextureManager::Instance().GetTexture(WHITE_IMAGE).array;
+    const GLuint glyphTexture = font->glyphs.at('F').textureId;
+    const GLuint textures[] = {spriteTexture, spriteArray, graphics->GetFrameTexture(), glyphTexture};
+    const GLuint programs[] = {graphics->GetObjectProgram(), ShaderManager::Instance().GetShader("Screen Shader"),
+                               font->program};
+    const GLuint buffers[] = {graphics->GetMatricesBuffer(), font->vertexBuffer};
+    const GLuint fontVertexArray = font->vertexArray;
+    for (GLuint texture : textures) ASSERT_TRUE(glIsTexture(texture)) << texture;
+    for (GLuint program : programs) ASSERT_TRUE(glIsProgram(program)) << program;
+    for (GLuint buffer : buffers) ASSERT_TRUE(glIsBuffer(buffer)) << buffer;
+    ASSERT_TRUE(glIsVertexArray(fontVertexArray));
+    DrainGlErrors();
+
+    SystemManager& systems = World().Systems();
+    systems.ShutdownAll();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (GLuint texture : textures) EXPECT_FALSE(glIsTexture(texture)) << texture;
+    for (GLuint program : programs) EXPECT_FALSE(glIsProgram(program)) << program;
+    for (GLuint buffer : buffers) EXPECT_FALSE(glIsBuffer(buffer)) << buffer;
+    EXPECT_FALSE(glIsVertexArray(fontVertexArray));
+    EXPECT_FALSE(graphics->IsReady());
+    EXPECT_FALSE(font->IsReady());
+    EXPECT_FALSE(TextureManager::Instance().IsCached(WHITE_IMAGE));
+
+    EventDispatcher::Instance().ClearListeners();
+    systems.InitAll();
+    ASSERT_TRUE(graphics->IsReady());
+    ASSERT_TRUE(font->IsReady());
+    // The old sprites hold the released names; a new world's sprites ask the cache again.
+    World().DestroyAllEntities();
+    World().ResetEntityIds();
+    MakeScene();
+    const Picture after = Render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(after.CountNonBlack(), 0u);
+    EXPECT_EQ(after.CountDifferences(before), 0u);
+}
+
+}  // namespace
