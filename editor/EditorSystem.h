@@ -1,5 +1,6 @@
 #pragma once
-// The in-game editor's host: registered last so it draws over the frame. It has no windows yet.
+// The in-game editor's host: registered last so it draws over the frame. It has no windows yet;
+// the "Tileset" text a level file holds is kept by the loader until the tile-set painter exists.
 #include "engine/core/System.h"
 
 namespace Vantor {

@@ -1,5 +1,6 @@
 #pragma once
-// Builds, shows and answers the main, pause and quit menus. It has no menus yet.
+// Builds, shows and answers the main, pause and quit menus. It has no menus yet; the scene
+// manager will build them first on every level load, so menu entities take the lowest ids.
 #include "engine/core/System.h"
 
 namespace Vantor {

@@ -50,7 +50,6 @@ bool SceneManager::LoadLevel(const std::string& name) {
     CameraState& camera = CameraState::Instance();
     camera.position = {0.f, 0.f};
     camera.depth = 0;
-    // The menu controller's InitMenus goes here: menu entities take the lowest ids.
 
     const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);

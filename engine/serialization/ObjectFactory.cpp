@@ -382,7 +382,6 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
     World().deletedSinceLoad.clear();
     maxEntityCount = level.maxEntityCount;
     loadedTileSet = level.tileSet;
-    // A non-empty tile set text goes to the tile set editor here, once the editor exists.
 
     if (const auto& startLoaded = SceneState::Instance().startLoaded) startLoaded({level.startX, level.startY});
 
