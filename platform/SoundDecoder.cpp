@@ -88,7 +88,8 @@ SoundResult DecodeWav(const std::vector<unsigned char>& bytes, SoundData& data) 
     if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) return SOUND_ERR_FORMAT;
     SoundResult result = SOUND_OK;
     SDL_AudioCVT convert;
-    if (spec.channels < 1 || spec.channels > MAX_CHANNELS || spec.freq <= 0 ||
+    // A data chunk without samples has nothing to play and leaves SDL's buffer null.
+    if (!buffer || length == 0 || spec.channels < 1 || spec.channels > MAX_CHANNELS || spec.freq <= 0 ||
         SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels, spec.freq) < 0) {
         result = SOUND_ERR_FORMAT;
     } else {

@@ -297,11 +297,15 @@ void MakeFixtures(const std::string& folder, const std::string& corpus) {
     const std::uint32_t claimed = 0xD0185622u;
     for (int i = 0; i < 4; ++i) oversized[40 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(claimed >> (8 * i));
     Write(folder + "oversized-chunk.wav", oversized);
+    // A data chunk of no samples followed by stray bytes: SDL reads it and hands back no buffer.
+    std::vector<unsigned char> noSamples = Wav(Samples(), 1, 1);
+    noSamples.resize(noSamples.size() + 48, 0);
+    Write(folder + "no-samples.wav", noSamples);
     const std::string text = "not a sound\n";
     Write(folder + "text.ogg", std::vector<unsigned char>(text.begin(), text.end()));
 
     for (const char* name : {"tone.ogg", "stereo-left.ogg", "truncated.ogg", "corrupt.ogg", "headers-only.ogg", "tone.wav",
-                             "mp3-in.wav", "six-channels.wav", "oversized-chunk.wav"}) {
+                             "mp3-in.wav", "six-channels.wav", "oversized-chunk.wav", "no-samples.wav"}) {
         std::ifstream in(folder + name, std::ios::binary);
         Write(corpus + name, std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
     }

@@ -9,7 +9,6 @@ namespace Vantor {
 EntityManager::EntityManager()
     : freeIds(new Entity[MAX_ENTITIES]),
       signatures(new Signature[MAX_ENTITIES]),
-      hierarchy(new HierarchyInfo[MAX_ENTITIES]),
       alive(new bool[MAX_ENTITIES]()),
       generations(new std::uint32_t[MAX_ENTITIES]()) {
     activeEntities.reserve(MAX_ENTITIES);

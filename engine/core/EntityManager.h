@@ -1,6 +1,8 @@
 #pragma once
 // Hands out entity identifiers first-in-first-out and keeps each entity's signature and
-// hierarchy record. All tables are allocated once.
+// hierarchy record. The small per-id tables are allocated once; hierarchy records (names,
+// tags, children) come in pages made the first time an id of the page asks for its record.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,7 +23,11 @@ public:
         signatures[entity] = signature;
         ++signatureChanges;
     }
-    HierarchyInfo& GetHierarchyInfo(Entity entity) { return hierarchy[entity]; }
+    HierarchyInfo& GetHierarchyInfo(Entity entity) {
+        std::unique_ptr<HierarchyInfo[]>& page = hierarchyPages[entity / HIERARCHY_PAGE_SIZE];
+        if (!page) page = std::make_unique<HierarchyInfo[]>(HIERARCHY_PAGE_SIZE);
+        return page[entity % HIERARCHY_PAGE_SIZE];
+    }
 
     // Refills the free-id queue with 0, 1, ..., 65534 so the next entities start at 0.
     void ResetEntityIds();
@@ -47,7 +53,9 @@ private:
     std::uint32_t freeCount = 0;
 
     std::unique_ptr<Signature[]> signatures;
-    std::unique_ptr<HierarchyInfo[]> hierarchy;
+    static constexpr std::uint32_t HIERARCHY_PAGE_SIZE = 1024;
+    std::array<std::unique_ptr<HierarchyInfo[]>, (MAX_ENTITIES + HIERARCHY_PAGE_SIZE - 1) / HIERARCHY_PAGE_SIZE>
+        hierarchyPages;
     std::unique_ptr<bool[]> alive;
     std::vector<Entity> activeEntities;
     std::int32_t livingCount = 0;

@@ -89,6 +89,7 @@ TEST(SoundManagerTest, BadFilesAreReportedAndSilentAndHarmNothingElse) {
         {"mp3-in.wav", "FMOD error: 3Unsupported file or audio format.\n"},
         {"oversized-chunk.wav", "FMOD error: 2Error loading file.\n"},  // claims 3.4 GB of samples
         {"six-channels.wav", "FMOD error: 3Unsupported file or audio format.\n"},
+        {"no-samples.wav", "FMOD error: 3Unsupported file or audio format.\n"},
         {"../audio/tone.ogg", "FMOD error: 4The file lies outside the Resources folder.\n"},
         {"", "FMOD error: 1File not found.\n"},  // the folder itself
     };
