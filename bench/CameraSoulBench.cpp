@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
@@ -21,18 +22,6 @@
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
-
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

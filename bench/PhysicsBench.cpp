@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
@@ -20,20 +21,6 @@
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
-
-// Every heap allocation of the process is counted, so the benchmarks can report how many a
-// step makes.
-namespace {
-std::atomic<std::uint64_t> allocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

@@ -357,11 +357,11 @@ void OpenAlSoundDevice::ApplyChain(Voice& voice) {
     float gainHigh = 1.f;
     float gainLow = 1.f;
     for (int i = 0; i < voice.chainLength; ++i) {
-        const FilterSpec& spec = filters[voice.chain[static_cast<std::size_t>(i)] - 1];
-        if (spec.type == FilterType::LowPass)
-            gainHigh *= ShelfGain(std::min(spec.cutoffHz, EFX_LOWPASS_REFERENCE_HZ) / EFX_LOWPASS_REFERENCE_HZ);
+        const FilterSettings& filter = filters[voice.chain[static_cast<std::size_t>(i)] - 1];
+        if (filter.type == FilterType::LowPass)
+            gainHigh *= ShelfGain(std::min(filter.cutoffHz, EFX_LOWPASS_REFERENCE_HZ) / EFX_LOWPASS_REFERENCE_HZ);
         else
-            gainLow *= ShelfGain(EFX_HIGHPASS_REFERENCE_HZ / std::max(spec.cutoffHz, EFX_HIGHPASS_REFERENCE_HZ));
+            gainLow *= ShelfGain(EFX_HIGHPASS_REFERENCE_HZ / std::max(filter.cutoffHz, EFX_HIGHPASS_REFERENCE_HZ));
     }
     const ALuint filter = voice.directFilter;
     alFilteri(filter, AL_FILTER_TYPE, AL_FILTER_BANDPASS);

@@ -62,7 +62,7 @@ public:
 
 private:
     enum class VoiceState { Free, Paused, Playing, Finished };
-    struct FilterSpec {
+    struct FilterSettings {
         FilterType type;
         float cutoffHz;
     };
@@ -109,7 +109,7 @@ private:
     int sampleRate = 0;
     std::vector<std::unique_ptr<LoadedSound>> sounds;
     std::array<Voice, VOICE_COUNT> voices;
-    std::vector<FilterSpec> filters;
+    std::vector<FilterSettings> filters;
     std::vector<std::int16_t> chunk;
     std::uint64_t finishCount = 0;
     ALuint reverbEffect = 0;

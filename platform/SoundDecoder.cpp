@@ -81,16 +81,16 @@ bool ChunksFit(const std::vector<unsigned char>& bytes) {
 
 // SDL reads the WAV variants it knows; the samples are converted to 16-bit at the file's rate.
 SoundResult DecodeWav(const std::vector<unsigned char>& bytes, SoundData& data) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length)) return SOUND_ERR_FORMAT;
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wav, &buffer, &length)) return SOUND_ERR_FORMAT;
     SoundResult result = SOUND_OK;
     SDL_AudioCVT convert;
     // A data chunk without samples has nothing to play and leaves SDL's buffer null.
-    if (!buffer || length == 0 || spec.channels < 1 || spec.channels > MAX_CHANNELS || spec.freq <= 0 ||
-        SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels, spec.freq) < 0) {
+    if (!buffer || length == 0 || wav.channels < 1 || wav.channels > MAX_CHANNELS || wav.freq <= 0 ||
+        SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, AUDIO_S16LSB, wav.channels, wav.freq) < 0) {
         result = SOUND_ERR_FORMAT;
     } else {
         std::vector<Uint8> work(static_cast<std::size_t>(length) * std::max(convert.len_mult, 1));
@@ -103,8 +103,8 @@ SoundResult DecodeWav(const std::vector<unsigned char>& bytes, SoundData& data) 
             const std::size_t converted = convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
             data.samples.resize(converted / BYTES_PER_SAMPLE);
             std::memcpy(data.samples.data(), work.data(), data.samples.size() * BYTES_PER_SAMPLE);
-            data.channels = spec.channels;
-            data.sampleRate = spec.freq;
+            data.channels = wav.channels;
+            data.sampleRate = wav.freq;
             data.streamed = false;
         }
     }
