@@ -330,6 +330,17 @@ const ScenarioCase LIFETIME_CASES[] = {
          EXPECT_EQ(first->idleRuns, 1);
          EXPECT_EQ(second->idleRuns, 0);
      }},
+    {"ScriptsDroppedMidFrameRunNoMore",
+     [](Scenario& s) {
+         std::vector<RecordingScript::Call> log;
+         const Entity a = RecordedObject(s, "A", {0.f, 0.f}, AWAKE);
+         auto first = Recorder(s, a, log);
+         auto second = Recorder(s, a, log);
+         first->onIdle = [&s] { s.logic->ClearScripts(); };
+         s.Frames(1);
+         EXPECT_EQ(first->idleRuns, 1);
+         EXPECT_EQ(second->idleRuns, 0);
+     }},
     {"ClearingTheSceneReleasesEveryScript",
      [](Scenario& s) {
          s.Scripted(AIType::Patrol, "Guard", {0.f, 0.f});
