@@ -389,7 +389,14 @@ def tiles():
                         for k in range(3):
                             poly(d, [(x + 6 + k * 9, y + 32), (x + 10 + k * 9, y + 10 + col * 2), (x + 14 + k * 9, y + 32)],
                                  light)
-        save(finish(image, 160, 160), "Tiles" + theme + ".png")
+        atlas = finish(image, 160, 160)
+        save(atlas, "Tiles" + theme + ".png")
+        # A ground block built from the atlas: surface row over fill rows.
+        block = Image.new("RGBA", (160, 64))
+        for col in range(5):
+            block.alpha_composite(atlas.crop((col * 32, 0, col * 32 + 32, 32)), (col * 32, 0))
+            block.alpha_composite(atlas.crop((col * 32, 32, col * 32 + 32, 64)), (col * 32, 32))
+        save(block, "Ground" + theme + ".png")
 
 
 def background_layers():
