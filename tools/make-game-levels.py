@@ -15,6 +15,7 @@ engine's own text forms, 65535 for "no parent"), so loading a level and saving i
 gives the same bytes. Run from the repository root: python3 tools/make-game-levels.py
 """
 import json
+import math
 import os
 
 LEVELS = os.path.join("Resources", "Levels")
@@ -185,16 +186,29 @@ class Level:
         return self.trigger("To " + level_name, "Transition", x, top + 64, 96, 128, TRANSITION, texture="Portal.png",
                             alpha=1, stat=stats(level=level_name), z=2)
 
-    def sign(self, x, y, texture, w=400, h=56, appear=False):
+    def sign(self, x, y, texture, w=600, h=84, appear=False):
         if appear:
             return self.trigger("Hint %d" % len(self.entities), "Hint", x, y, w, h, APPEAR, texture=texture, alpha=0,
                                 extra={FADE: "1.5;0;", BOX: box("TRIGGER", grow=(200, 300))}, z=3)
         return self.add("Sign %d" % len(self.entities), "Sign", {SPRITE: sprite(texture), TRANSFORM: transform(x, y, w, h, 3)})
 
-    def backdrop(self, theme, cx, cy, w, h):
-        for layer, parallax, z in (("Back", 0.2, -30), ("Mid", 0.5, -25), ("Front", 0.8, -20)):
-            self.add(theme + layer, "Background", {SPRITE: sprite("%s%s.png" % (theme, layer)),
-                                                   TRANSFORM: transform(cx, cy, w, h, z), BACKGROUND: body(parallax)})
+    def backdrop(self, theme, horizon, tile=2400):
+        """The world's three layers, far to near, in tiles of `tile` units: the far one covers
+        the camera bounds widened by the view's half size, the middle and near ones stand on
+        the horizon line (the level's main ground)."""
+        x0, y0, x1, y1 = self.bounds
+        x0, y0, x1, y1 = x0 - 1100, y0 - 700, x1 + 1100, y1 + 700
+        height = tile * 9 / 16
+        columns = max(1, int(math.ceil((x1 - x0) / tile)))
+        rows = max(1, int(math.ceil((y1 - y0) / height)))
+        for layer, z in (("Back", -30), ("Mid", -25), ("Front", -20)):
+            for row in range(rows if layer == "Back" else 1):
+                for column in range(columns):
+                    x = x0 + tile * (column + 0.5)
+                    y = y0 + height * (row + 0.5) if layer == "Back" else horizon + height / 2 - (150 if layer == "Front" else 0)
+                    self.add("%s%s %d" % (theme, layer, row * columns + column), "Background",
+                             {SPRITE: sprite("%s%s.png" % (theme, layer)), TRANSFORM: transform(x, y, tile, height, z),
+                              BACKGROUND: body(1.0)})
 
     def music(self, track, ambience=None):
         self.add("Music", "Audio", {TRANSFORM: transform(0, 0, 1, 1), AUDIO: audio(track, volume=0.5),
@@ -296,27 +310,36 @@ class Level:
 
 # ---------------------------------------------------------------- the title and the screens
 
+# Screens are laid out in the 1280 x 720 pixels of the window and scaled to the 2000-unit
+# view of zoom 1.
+VIEW = 2000 / 1280
+
+
+def screen_transform(x, y, w, h, z=0):
+    return transform(x * VIEW, y * VIEW, w * VIEW, h * VIEW, z)
+
+
 def screen(name, picture, next_level, seconds, music):
     """A picture that leads on after `seconds` or at a click."""
-    level = Level(name, (-640, -360, 640, 360), (0, 0))
-    level.add("Picture", "Screen", {SPRITE: sprite(picture), TRANSFORM: transform(0, 40, 1120, 630, 0)})
-    level.add("Continue", "Screen", {SPRITE: sprite("ScreenContinue.png"), TRANSFORM: transform(0, -310, 256, 72, 5),
+    level = Level(name, (-1000, -563, 1000, 563), (0, 0))
+    level.add("Picture", "Screen", {SPRITE: sprite(picture), TRANSFORM: screen_transform(0, 40, 1120, 630)})
+    level.add("Continue", "Screen", {SPRITE: sprite("ScreenContinue.png"), TRANSFORM: screen_transform(0, -310, 256, 72, 5),
                                      LOGIC: logic(SCREEN_TRANSITION), STATS: stats(health=seconds, level=next_level)})
     level.add("Music", "Audio", {TRANSFORM: transform(0, 0, 1, 1), AUDIO: audio(music, volume=0.5)})
     return level
 
 
 def title(name="Level 1.json"):
-    level = Level(name, (-640, -360, 640, 360), (0, 0))
-    level.add("TitleScene", "Background", {SPRITE: sprite("TitleScene.png"), TRANSFORM: transform(0, 0, 1280, 720, -10)})
-    level.add("GameName", "Title", {SPRITE: sprite("TitleLogo.png"), TRANSFORM: transform(0, 220, 640, 160, 5)})
-    level.add("Subtitle", "Title", {SPRITE: sprite("TitleSubtitle.png"), TRANSFORM: transform(0, 130, 640, 64, 5)})
+    level = Level(name, (-1000, -563, 1000, 563), (0, 0))
+    level.add("TitleScene", "Background", {SPRITE: sprite("TitleScene.png"), TRANSFORM: screen_transform(0, 0, 1280, 720, -10)})
+    level.add("GameName", "Title", {SPRITE: sprite("TitleLogo.png"), TRANSFORM: screen_transform(0, 220, 640, 160, 5)})
+    level.add("Subtitle", "Title", {SPRITE: sprite("TitleSubtitle.png"), TRANSFORM: screen_transform(0, 130, 640, 64, 5)})
     for i, (button, picture) in enumerate((("StartBtn", "TitleStart.png"), ("ControlsBtn", "TitleControls.png"),
                                            ("CreditsBtn", "TitleCredits.png"), ("QuitBtn", "TitleQuit.png"))):
-        level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: transform(0, 20 - i * 85, 256, 72, 10),
+        level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(0, 20 - i * 85, 256, 72, 10),
                                      UI: "1;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
     # The credits picture opens over the buttons and closes when clicked.
-    level.add("Credits", "Button", {SPRITE: sprite("Credits.png"), TRANSFORM: transform(0, 0, 640, 420, 40), UI: "0;"})
+    level.add("Credits", "Button", {SPRITE: sprite("Credits.png"), TRANSFORM: screen_transform(0, 0, 640, 420, 40), UI: "0;"})
     level.add("Music", "Audio", {TRANSFORM: transform(0, 0, 1, 1), AUDIO: audio("MusicTitle.ogg", volume=0.5),
                                  LOGIC: logic(AUDIO_FADE), STATS: stats()})
     return level
@@ -332,7 +355,7 @@ def main_menu():
 def first_level():
     theme = "Forest"
     level = Level("Level 10.json", (-4000, -800, 2600, 1000), (-3600, -220))
-    level.backdrop(theme, -700, 100, 7200, 2000)
+    level.backdrop(theme, -400)
     level.music("MusicForest.ogg", "AmbienceForest.ogg")
     level.player(-3600, -220)
     level.hud(-3600, -220, bar=False)
@@ -349,9 +372,9 @@ def first_level():
     level.pit(-2400, -2280, -300, theme)
     level.ground(-2280, -900, -300, theme)
     level.checkpoint(-2150, -300)
-    level.zoom(-2000, -200, 80, 200, 0.85, with_exit=True)
+    level.zoom(-2000, -200, 80, 200, 1.3, with_exit=True)
     # The abilities: the first touch of this trigger zooms in, shows a thought and unlocks them.
-    level.emoji(-1500, -150, 120, 300, ["EmojiQuestion.png", "EmojiIdea.png", "EmojiHappy.png"], with_zoom=1.2)
+    level.emoji(-1500, -150, 120, 300, ["EmojiQuestion.png", "EmojiIdea.png", "EmojiHappy.png"], with_zoom=0.8)
     level.sign(-1300, 0, "TutorialTeleport.png", appear=True)
     level.souls([(-1700, -200), (-1200, -200)])
     # A gap only a teleport crosses, with a soul in the middle of the jump.
@@ -380,7 +403,7 @@ def first_level():
 def hub():
     theme = "Hub"
     level = Level("Level 16.json", (-1800, -700, 2300, 900), (338, -400))
-    level.backdrop(theme, 250, 100, 4200, 1700)
+    level.backdrop(theme, -500)
     level.music("MusicHub.ogg")
     level.player(338, -400)
     level.hud(338, -400, bar=False)
@@ -435,9 +458,8 @@ def hub():
 
 # ---------------------------------------------------------------- the three soul levels
 
-def common_start(level, theme, music, ambience, start):
-    level.backdrop(theme, (level.bounds[0] + level.bounds[2]) / 2, (level.bounds[1] + level.bounds[3]) / 2,
-                   level.bounds[2] - level.bounds[0] + 1200, level.bounds[3] - level.bounds[1] + 800)
+def common_start(level, theme, music, ambience, start, horizon):
+    level.backdrop(theme, horizon)
     level.music(music, ambience)
     level.player(*start)
     level.hud(*start)
@@ -449,7 +471,7 @@ def crystal_caverns():
     going, and the upper route (the I key's spot) leads back towards the start."""
     theme = "Crystal"
     level = Level("Level 15.json", (-2300, -700, 2900, 1100), (-1950, -350))
-    common_start(level, theme, "MusicCrystal.ogg", "AmbienceCave.ogg", (-1950, -350))
+    common_start(level, theme, "MusicCrystal.ogg", "AmbienceCave.ogg", (-1950, -350), -500)
     level.ground(-2200, -900, -450, theme)
     level.checkpoint(-1750, -450)
     # Stairs up to the O key's ledge (-1565, 440).
@@ -495,7 +517,7 @@ def crystal_caverns():
     level.ground(2000, 2800, -450, theme)
     level.ledge(2400, 330, 300, theme)
     level.soul(2400, 430)
-    level.zoom(2300, -350, 100, 200, 0.8)
+    level.zoom(2300, -350, 100, 200, 1.3)
     level.transition(2650, -450, "Level 16.json")
     return level
 
@@ -506,7 +528,7 @@ def amethyst_seas():
     cross the open sea, and the O key's spot sits on the far reef."""
     theme = "Sea"
     level = Level("Level 17.json", (-2000, -1500, 2200, 900), (-1700, -1150))
-    common_start(level, theme, "MusicSea.ogg", "AmbienceSea.ogg", (-1700, -1150))
+    common_start(level, theme, "MusicSea.ogg", "AmbienceSea.ogg", (-1700, -1150), -1350)
     level.ground(-1900, -200, -1300, theme)
     level.checkpoint(-1450, -1300)
     level.souls([(-1200, -1180), (-650, -1050), (-400, -1180)])
@@ -540,7 +562,7 @@ def amethyst_seas():
     level.checkpoint(1800, -380)
     level.hazard(1550, 1700, -380, theme)
     level.emoji(1300, -250, 100, 200, ["EmojiSurprise.png", "EmojiHappy.png"])
-    level.zoom(1200, 300, 200, 200, 0.9, with_exit=True)
+    level.zoom(1200, 300, 200, 200, 1.3, with_exit=True)
     level.add("Kelp", "Foreground", {SPRITE: sprite("SeaFront.png"), RIGIDBODY: rigidbody(),
                                      TRANSFORM: transform(500, -1150, 600, 340, 30), BOX: box("TRIGGER"),
                                      COLLIDER: collider(), LOGIC: logic(DISAPPEAR), STATS: stats(), FADE: "2;0;"})
@@ -555,7 +577,7 @@ def verdant_forest():
     (the O key's spot) high on the left."""
     theme = "Forest"
     level = Level("Level 18.json", (-1900, -1500, 2300, 1300), (-1700, -1150))
-    common_start(level, theme, "MusicForest.ogg", "AmbienceForest.ogg", (-1700, -1150))
+    common_start(level, theme, "MusicForest.ogg", "AmbienceForest.ogg", (-1700, -1150), -1350)
     level.ground(-1850, 2200, -1300, theme)
     level.checkpoint(-1400, -1300)
     level.souls([(-1200, -1180), (-650, -1050), (-300, -1180)])
@@ -592,7 +614,7 @@ def verdant_forest():
     level.souls([(-950, 1000), (-780, 1000)])
     level.hazard(-1100, -1000, 880, theme)
     level.emoji(-700, 960, 100, 160, ["EmojiHeart.png"])
-    level.zoom(-865, 950, 300, 200, 0.8)
+    level.zoom(-865, 950, 300, 200, 1.3)
     level.transition(-1500, 880, "Level 16.json")
     level.ledge(-1500, 880, 200, theme)
     level.hazard(1700, 2100, -1300, theme)
