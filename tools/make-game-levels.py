@@ -368,7 +368,6 @@ def first_level():
     level.souls([(-3300, -200), (-3000, -150), (-2820, -80)])
     # The high ledge the O key visits.
     level.ledge(-3583, 600, 300, theme)
-    level.soul(-3583, 700)
     level.pit(-2400, -2280, -300, theme)
     level.ground(-2280, -900, -300, theme)
     level.checkpoint(-2150, -300)
@@ -378,20 +377,21 @@ def first_level():
     level.sign(-1300, 0, "TutorialTeleport.png", appear=True)
     level.souls([(-1700, -200), (-1200, -200)])
     # A gap only a teleport crosses, with a soul in the middle of the jump.
-    level.pit(-900, -560, -300, theme)
-    level.soul(-730, -170)
-    level.ground(-560, 620, -300, theme)
+    level.pit(-1000, -400, -300, theme)
+    level.soul(-700, -120)
+    level.ground(-400, 620, -300, theme)
     level.checkpoint(-400, -300)
     level.sign(-100, 0, "TutorialSwitch.png", appear=True)
     # A wall of the dark world: Kavi stops at it, Somi walks through.
     level.solid("Dark Wall", 300, -50, 60, 500, "PlatformDark.png", tag="Wall", layer=DARK_LAYER)
     # A bridge of the light world: Somi stands on it, Kavi falls through.
-    level.pit(620, 980, -300, theme)
-    level.ledge(800, -300, 380, theme, layer=LIGHT_LAYER)
-    level.soul(800, -180)
-    level.ground(980, 2500, -300, theme)
+    level.pit(620, 1180, -300, theme)
+    level.ledge(900, -300, 560, theme, layer=LIGHT_LAYER)
+    level.soul(900, -180)
+    level.ground(1180, 2500, -300, theme)
     level.emoji(1400, -180, 100, 240, ["EmojiHappy.png", "EmojiHeart.png"])
     # The ledge the I key visits, and the way to the hub.
+    level.ledge(1850, -20, 250, theme)
     level.ledge(2130, 230, 300, theme)
     level.soul(2130, 330)
     level.transition(2350, -300, "Level 16.json")
@@ -402,11 +402,11 @@ def first_level():
 
 def hub():
     theme = "Hub"
-    level = Level("Level 16.json", (-1800, -700, 2300, 900), (338, -400))
+    level = Level("Level 16.json", (-1800, -700, 2300, 900), (700, -400))
     level.backdrop(theme, -500)
     level.music("MusicHub.ogg")
-    level.player(338, -400)
-    level.hud(338, -400, bar=False)
+    level.player(700, -400)
+    level.hud(700, -400, bar=False)
     level.ground(-1700, 1300, -450, "Crystal")
     level.ledge(1200, -395, 200, "Crystal")
     level.ground(1300, 2200, -340, "Crystal")
@@ -414,9 +414,9 @@ def hub():
     level.transition(-1450, -450, "Level 17.json")
     level.sign(-1450, -220, "SignSea.png", w=320)
     # The way to the Verdant Forest (level 18), on a ledge above the return spot (-40, -400).
-    level.ledge(-240, -300, 200, "Forest")
-    level.ledge(-40, -150, 200, "Forest")
-    level.transition(-40, -150, "Level 18.json")
+    level.ledge(-240, -340, 200, "Forest")
+    level.ledge(-40, -220, 200, "Forest")
+    level.transition(-40, -220, "Level 18.json")
     level.sign(-40, 90, "SignForest.png", w=320)
     # The way to the Crystal Caverns (level 15): returning, the character stands at (1670, -290).
     level.transition(1950, -340, "Level 15.json")
@@ -630,6 +630,34 @@ def screens():
     ]
 
 
+def write_prefab(name, tag, parts):
+    signature = sum(1 << kind for kind in parts)
+    slots = ["%s{%s}" % (RECORD_NAMES[k], parts[k]) if k in parts else "" for k in range(COMPONENT_SLOTS)]
+    record = {"Signature": signature, "Entity": "Name{%s}|Tag{%s}|%s|" % (name, tag, "|".join(slots)), "Children": ""}
+    path = os.path.join("Resources", "Archetypes", name + ".json")
+    with open(path + ".tmp", "w") as f:
+        f.write(json.dumps(record, indent=4))
+    os.replace(path + ".tmp", path)
+
+
+def prefabs():
+    """What the scripts create while a level runs: the crystal mole's holes and the
+    teleport after-images of each world (frozen on a frame of the standing strip)."""
+    write_prefab("CaveMole", "Creature", {SPRITE: sprite("CaveMole.png"), TRANSFORM: transform(0, 0, 140, 100, 5),
+                                          ANIMATION: animation(5, 0.1, looping=False, always=False)})
+    for who in ("Kavi", "Somi"):
+        write_prefab(who + "TeleportVFX", "VFX", {SPRITE: sprite(who + "Idle.png", a=0.45),
+                                                   TRANSFORM: transform(0, 0, 100, 100, 9),
+                                                   ANIMATION: animation(4, 0.2, looping=False, start=1, always=False)})
+    list_path = os.path.join("Resources", "Archetypes", "Archetypes.json")
+    with open(list_path) as f:
+        names = set(n for n in json.load(f)["ArchetypeList"].split(";") if n)
+    names |= {"CaveMole", "KaviTeleportVFX", "SomiTeleportVFX"}
+    with open(list_path + ".tmp", "w") as f:
+        f.write(json.dumps({"ArchetypeList": "".join(n + ";" for n in sorted(names))}, indent=4))
+    os.replace(list_path + ".tmp", list_path)
+
+
 GAME_ORDER = ["Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 17.json", "Level 18.json",
               "Level 19.json", "Level 20.json", "Level 27.json", "Level 28.json", "Level 30.json"]
 
@@ -639,6 +667,7 @@ def main():
     levels = [title(), first_level(), hub(), crystal_caverns(), amethyst_seas(), verdant_forest(), main_menu()] + screens()
     for level in levels:
         level.write()
+    prefabs()
     assert sorted(l.name for l in levels) == sorted(GAME_ORDER)
     with open(os.path.join("Resources", "Levels.json.tmp"), "w") as f:
         f.write(json.dumps({"Files": "".join(name + ";" for name in GAME_ORDER)}, indent=4))
@@ -648,6 +677,10 @@ def main():
         for entity in level.entities:
             if LOGIC in entity[2]:
                 used.add(int(entity[2][LOGIC].split(";")[0]))
+    for level in levels:
+        count = sum(1 for e in level.entities if e[3] & (1 << SOUL))
+        if count:
+            print("%s: %d souls, %d entities" % (level.name, count, len(level.entities)))
     print("scripted types used: %d of 39: %s" % (len(used - {STATIC}), sorted(used)))
 
 

@@ -61,8 +61,16 @@ public:
         const fs::path source = fs::path(VANTOR_SOURCE_DIR) / "Resources";
         fs::create_directories(root / "Resources/Levels");
         fs::create_directories(root / "Resources/Assets");
-        fs::copy(source / "Archetypes", root / "Resources/Archetypes");
-        fs::copy(source / "Levels.json", root / "Resources/Levels.json");
+        // A fixed set of prefabs and a one-level list, so the game's own data can grow
+        // without changing what these tests count.
+        fs::create_directories(root / "Resources/Archetypes");
+        std::string list;
+        for (const char* prefab : {"Indicator", "IndicatorHitchhike", "Particle", "SignBoard", "SignPole", "Signpost"}) {
+            fs::copy(source / "Archetypes" / (std::string(prefab) + ".json"), root / "Resources/Archetypes");
+            list += std::string(prefab) + ";";
+        }
+        std::ofstream(root / "Resources/Archetypes/Archetypes.json") << "{\n    \"ArchetypeList\": \"" << list << "\"\n}";
+        std::ofstream(root / "Resources/Levels.json") << "{\n    \"Files\": \"Level 1.json;\"\n}";
         for (const char* image : {"DefaultSprite.png", "Black.png"})
             fs::copy(source / "Assets" / image, root / "Resources/Assets" / image);
         for (const auto& fixture : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/serialization/data"))
