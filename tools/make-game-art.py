@@ -179,14 +179,14 @@ def creatures():
     save(strip(4, mole, halo=(crystal[4], 3)), "CrystalMole.png")
 
     def hole(d, i, ox):
-        open_ = i / 4
+        open_ = i / 5
         ellipse(d, ox + 32, 48, 26, 8, (30, 24, 40))
         for k in range(6):
             a = k / 6 * math.tau
             r = 8 + open_ * 18
             x, y = ox + 32 + math.cos(a) * r, 40 - abs(math.sin(a)) * r * 0.8
             ellipse(d, x, y, 3 + open_ * 2, 3 + open_ * 2, (120, 110, 140))
-    save(strip(5, hole), "CaveMole.png")
+    save(strip(6, hole), "CaveMole.png")  # six frames, as the mole's hole prefab plays them
 
     def clam(d, i, ox):
         gap = [0, 6, 14, 6, 0][i]

@@ -10,6 +10,9 @@
   Level 19, 27, 28  screens after the true ending, Somi's and Kavi's
   Level 20  the main menu reached from the pause menu;  Level 30  credits
 
+The prefabs the scripts create while a level runs (the mole's holes, the teleport
+after-images) belong with the scripts; the menus bring their own.
+
 Files are written exactly as the engine saves them (four-space JSON, numbers in the
 engine's own text forms, 65535 for "no parent"), so loading a level and saving it again
 gives the same bytes. Run from the repository root: python3 tools/make-game-levels.py
@@ -630,34 +633,6 @@ def screens():
     ]
 
 
-def write_prefab(name, tag, parts):
-    signature = sum(1 << kind for kind in parts)
-    slots = ["%s{%s}" % (RECORD_NAMES[k], parts[k]) if k in parts else "" for k in range(COMPONENT_SLOTS)]
-    record = {"Signature": signature, "Entity": "Name{%s}|Tag{%s}|%s|" % (name, tag, "|".join(slots)), "Children": ""}
-    path = os.path.join("Resources", "Archetypes", name + ".json")
-    with open(path + ".tmp", "w") as f:
-        f.write(json.dumps(record, indent=4))
-    os.replace(path + ".tmp", path)
-
-
-def prefabs():
-    """What the scripts create while a level runs: the crystal mole's holes and the
-    teleport after-images of each world (frozen on a frame of the standing strip)."""
-    write_prefab("CaveMole", "Creature", {SPRITE: sprite("CaveMole.png"), TRANSFORM: transform(0, 0, 140, 100, 5),
-                                          ANIMATION: animation(5, 0.1, looping=False, always=False)})
-    for who in ("Kavi", "Somi"):
-        write_prefab(who + "TeleportVFX", "VFX", {SPRITE: sprite(who + "Idle.png", a=0.45),
-                                                   TRANSFORM: transform(0, 0, 100, 100, 9),
-                                                   ANIMATION: animation(4, 0.2, looping=False, start=1, always=False)})
-    list_path = os.path.join("Resources", "Archetypes", "Archetypes.json")
-    with open(list_path) as f:
-        names = set(n for n in json.load(f)["ArchetypeList"].split(";") if n)
-    names |= {"CaveMole", "KaviTeleportVFX", "SomiTeleportVFX"}
-    with open(list_path + ".tmp", "w") as f:
-        f.write(json.dumps({"ArchetypeList": "".join(n + ";" for n in sorted(names))}, indent=4))
-    os.replace(list_path + ".tmp", list_path)
-
-
 GAME_ORDER = ["Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 17.json", "Level 18.json",
               "Level 19.json", "Level 20.json", "Level 27.json", "Level 28.json", "Level 30.json"]
 
@@ -667,7 +642,6 @@ def main():
     levels = [title(), first_level(), hub(), crystal_caverns(), amethyst_seas(), verdant_forest(), main_menu()] + screens()
     for level in levels:
         level.write()
-    prefabs()
     assert sorted(l.name for l in levels) == sorted(GAME_ORDER)
     with open(os.path.join("Resources", "Levels.json.tmp"), "w") as f:
         f.write(json.dumps({"Files": "".join(name + ";" for name in GAME_ORDER)}, indent=4))
