@@ -61,15 +61,9 @@ public:
         const fs::path source = fs::path(VANTOR_SOURCE_DIR) / "Resources";
         fs::create_directories(root / "Resources/Levels");
         fs::create_directories(root / "Resources/Assets");
-        // A fixed set of prefabs and a one-level list, so the game's own data can grow
-        // without changing what these tests count.
-        fs::create_directories(root / "Resources/Archetypes");
-        std::string list;
-        for (const char* prefab : {"Indicator", "IndicatorHitchhike", "Particle", "SignBoard", "SignPole", "Signpost"}) {
-            fs::copy(source / "Archetypes" / (std::string(prefab) + ".json"), root / "Resources/Archetypes");
-            list += std::string(prefab) + ";";
-        }
-        std::ofstream(root / "Resources/Archetypes/Archetypes.json") << "{\n    \"ArchetypeList\": \"" << list << "\"\n}";
+        fs::copy(source / "Archetypes", root / "Resources/Archetypes");
+        // A one-level list of its own, so the game's level list can grow without changing
+        // what these tests read.
         std::ofstream(root / "Resources/Levels.json") << "{\n    \"Files\": \"Level 1.json;\"\n}";
         for (const char* image : {"DefaultSprite.png", "Black.png"})
             fs::copy(source / "Assets" / image, root / "Resources/Assets" / image);
