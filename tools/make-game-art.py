@@ -397,6 +397,14 @@ def tiles():
             block.alpha_composite(atlas.crop((col * 32, 0, col * 32 + 32, 32)), (col * 32, 0))
             block.alpha_composite(atlas.crop((col * 32, 32, col * 32 + 32, 64)), (col * 32, 32))
         save(block, "Ground" + theme + ".png")
+        # A wall block: the atlas's side tiles down a column, capped by a surface tile.
+        wall = Image.new("RGBA", (64, 256))
+        for row in range(8):
+            source = (0, 0) if row == 0 else (0, 32)
+            wall.alpha_composite(atlas.crop((source[0], source[1], source[0] + 32, source[1] + 32)), (0, row * 32))
+            source = (128, 0) if row == 0 else (128, 32)
+            wall.alpha_composite(atlas.crop((source[0], source[1], source[0] + 32, source[1] + 32)), (32, row * 32))
+        save(wall, "Wall" + theme + ".png")
 
 
 def background_layers():

@@ -300,9 +300,10 @@ class Level:
         """An emoji bubble shown above the trigger; with_zoom also zooms and unlocks the abilities."""
         ai_type = EMOJI_AND_ZOOM if with_zoom else EMOJI_SCRIPT
         zoom = (float(with_zoom), 0.8, 2.0, 1) if with_zoom else (0.0, 0.0, 0.0, 0)
-        return self.trigger("Emoji %d" % len(self.entities), tag, x, y, w, h, ai_type, texture=faces[0], alpha=0,
+        size = 110  # the bubble stays round; the trigger box grows to the given size around it
+        return self.trigger("Emoji %d" % len(self.entities), tag, x, y, size, size, ai_type, texture=faces[0], alpha=0,
                             stat=stats(zoom=zoom, emoji_delay=1.2, emoji=faces),
-                            extra={TRANSFORM: transform(x, y, w, h, 20)})
+                            extra={BOX: box("TRIGGER", grow=(max(0, w - size), max(0, h - size))), FADE: "2;0;"}, z=20)
 
     def flicker_light(self, x, y, colour, radius=300):
         return self.add("Light %d" % len(self.entities), "Light", {
@@ -386,7 +387,7 @@ def first_level():
     level.checkpoint(-400, -300)
     level.sign(-100, 0, "TutorialSwitch.png", appear=True)
     # A wall of the dark world: Kavi stops at it, Somi walks through.
-    level.solid("Dark Wall", 300, -50, 60, 500, "PlatformDark.png", tag="Wall", layer=DARK_LAYER)
+    level.solid("Dark Wall", 300, -50, 80, 500, "PlatformDark.png", tag="Wall", layer=DARK_LAYER)
     # A bridge of the light world: Somi stands on it, Kavi falls through.
     level.pit(620, 1180, -300, theme)
     level.ledge(900, -300, 560, theme, layer=LIGHT_LAYER)
@@ -498,7 +499,7 @@ def crystal_caverns():
     level.creature("Mole", "CrystalMole.png", 4, -350, -390, 110, 80, CRYSTAL_MOLE, (PATROL_STATE, IDLE),
                    stats(speed=2.0, sight=10, waypoints=[(-350, -390), (450, -390)]), tag="Hitchhike", sound="moledig.ogg",
                    box_state="TRIGGER")
-    level.solid("Crystal Wall", 50, -50, 120, 800, "HazardCrystal.png", tag="Wall")
+    level.solid("Crystal Wall", 50, -50, 120, 800, "WallCrystal.png", tag="Wall")
     level.souls([(250, -350), (600, -350)])
     level.creature("Crawler", "CrystalCrawler.png", 4, 700, -400, 90, 70, PATROL, (PATROL_STATE, IDLE),
                    stats(speed=0.8, sight=10, waypoints=[(700, -400), (1300, -400)]), tag="Hitchhike")
