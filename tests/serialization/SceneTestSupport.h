@@ -67,6 +67,9 @@ public:
             fs::copy(source / "Assets" / image, root / "Resources/Assets" / image);
         for (const auto& fixture : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/serialization/data"))
             fs::copy(fixture.path(), root / "Resources/Levels" / fixture.path().filename());
+        // A one-level list of its own, so the game's level list can grow without changing
+        // what these tests read.
+        std::ofstream(root / "Resources/Levels.json") << "{\n    \"Files\": \"Level 1.json;\"\n}";
         previous = fs::current_path();
         fs::current_path(root);
     }
