@@ -1,69 +1,49 @@
 #pragma once
-// Stand-in for the script interface until the logic system's lands; same names and slots.
+// The base of every script: the entity it belongs to, private copies of the entity's logic and
+// stats components taken at creation, and the queue of points it moves toward. On its own it
+// is the script of the types without behaviour: it sets "Idle", runs nothing, and applies the
+// "Player" trigger rule.
 #include <deque>
 #include <memory>
 #include <span>
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Event.h"
 #include "engine/core/Types.h"
 #include "game/LogicComponent.h"
 #include "game/StatsComponent.h"
+#include "game/scripts/ILogic.h"
 
 namespace Vantor {
 
-class ILogic {
-public:
-    virtual void AIInit() = 0;
-    virtual void AIActiveStateUpdate() = 0;
-    virtual ~ILogic() = default;
-    virtual void AIDetect() = 0;
-    virtual void AISetActiveStates() = 0;
-    virtual void AIChaseUpdate() = 0;
-    virtual void AIPatrolUpdate() = 0;
-    virtual void AIIdleUpdate() = 0;
-    virtual void HandleCollision(Event& event) = 0;
-    virtual void OnCollisionEnter(Entity other) = 0;
-    virtual void OnCollisionStay(Entity other) = 0;
-    virtual void OnCollisionExit(Entity other) = 0;
-    virtual void OnTriggerEnter(Entity other) = 0;
-    virtual void OnTriggerStay(Entity other) = 0;
-    virtual void OnTriggerExit(Entity other) = 0;
-};
-
 class ScriptComponent : public ILogic {
 public:
-    ScriptComponent(Entity owner, const LogicComponent& logicComponent, const StatsComponent& statsComponent)
-        : entity(owner),
-          logic(std::make_shared<LogicComponent>(logicComponent)),
-          stats(std::make_shared<StatsComponent>(statsComponent)) {}
+    // The name a trigger's other side must carry, exactly, for the player rules.
+    inline static const std::string PLAYER_NAME = "Player";
+    // How long touching any trigger keeps the player from teleporting, seconds.
+    static constexpr float TRIGGER_TELEPORT_DELAY = 0.16f;
+
+    ScriptComponent(Entity owner, const LogicComponent& logicComponent, const StatsComponent& statsComponent);
 
     void AIInit() override {}
-    void AIActiveStateUpdate() override {
-        for (AIState state : logic->states) {
-            const auto bit = static_cast<std::size_t>(state);
-            if (bit >= AI_STATE_COUNT || !logic->activeStates.test(bit)) continue;
-            if (state == AIState::Idle) AIIdleUpdate();
-            if (state == AIState::Chase) AIChaseUpdate();
-            if (state == AIState::Patrol) AIPatrolUpdate();
-            logic->currentState = state;
-            return;
-        }
-    }
+    void AIActiveStateUpdate() final;
     void AIDetect() override {}
-    void AISetActiveStates() override { SetActive(AIState::Idle); }
+    // The base shape: "Idle" unconditionally.
+    void AISetActiveStates() override { SetIdleActive(); }
     void AIChaseUpdate() override {}
     void AIPatrolUpdate() override {}
     void AIIdleUpdate() override {}
-    void HandleCollision(Event&) override {}
+    void HandleCollision(Event& event) final;
     void OnCollisionEnter(Entity) override {}
     void OnCollisionStay(Entity) override {}
     void OnCollisionExit(Entity) override {}
-    void OnTriggerEnter(Entity) override {}
+    // When `other` is named "Player", keeps the player from teleporting for a moment.
+    void OnTriggerEnter(Entity other) override;
     void OnTriggerStay(Entity) override {}
     void OnTriggerExit(Entity) override {}
 
+    // The effect entities whose sprite shows the character's idle hitch look; the logic system
+    // retextures them after the world switches. Scripts that own such entities list them.
     virtual std::span<const Entity> HitchImages() const { return {}; }
 
     Entity entity;
@@ -72,10 +52,30 @@ public:
     std::deque<glm::vec2> targets;
 
 protected:
+    // The four ways a script marks its states active; subclasses pick one in AISetActiveStates.
+    // Base: "Idle" always.
+    void SetIdleActive();
+    // Gated idle: "Idle" while the game runs and is not paused.
     void SetGatedIdleActive();
-    void SetActive(AIState state) { logic->activeStates.set(static_cast<std::size_t>(state)); }
-    static bool GameIsPlaying();
+    // Gated patrol: "Patrol" and "Idle" while the game runs and is not paused.
+    void SetGatedPatrolActive();
+    // Finder: while the game runs and is not paused, AIDetect, "Chase" when a target was
+    // found, and "Idle".
+    void SetFinderActive();
+
+    // The movement rule of the movers: a step of `stats.speed` x 100 units per second of scaled
+    // frame time from `position` straight toward `target`. Returns the unit direction, the
+    // zero vector when the two points are equal (so no NaN reaches the position).
     glm::vec2 StepToward(glm::vec2& position, glm::vec2 target) const;
+    // Puts the entity's sound emitter, when it has one, at `position` (x, y, 0), with no velocity.
+    void PlaceEmitter(glm::vec2 position) const;
+
+    void SetActive(AIState state) { logic->activeStates.set(static_cast<std::size_t>(state)); }
+    // The player rule of OnTriggerEnter, for overrides that keep it.
+    static void ApplyPlayerTriggerRule(Entity other);
+    // True when `other` is alive and named exactly "Player".
+    static bool IsPlayer(Entity other);
+    static bool GameIsPlaying();
 };
 
 }  // namespace Vantor
