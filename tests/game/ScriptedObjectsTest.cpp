@@ -52,6 +52,7 @@ protected:
         ControlledCharacter::Instance() = ControlledCharacter{};
         SoundRequests::Instance().Clear();
         LayerManager::Instance().Reset();
+        world.Systems().nextLevelName.clear();
     }
 
     // A scripted entity at `position`, running `states` (Idle by default).
@@ -417,20 +418,19 @@ TEST_F(ScriptScene, AnEmojiScriptShowsItsTexturesInTurnThenHides) {
 
 TEST_F(ScriptScene, ACoralBubbleOfTheCharactersOwnWorldCannotBeRidden) {
     const Entity character = MakeCharacter();
-    ColliderComponent characterCollider;
-    characterCollider.SetLayer("Light");
-    world.AddComponent(character, characterCollider);
+    world.AddComponent(character, ColliderComponent{});
+    world.GetComponent<ColliderComponent>(character).SetLayer("Light");
     StatsComponent stats;
     stats.waypoints = {{0.f, 0.f}, {100.f, 0.f}};
     stats.speed = 1.f;
     stats.sightRange = 5;
     const Entity same = Scripted(AIType::CoralElementBubble, stats, {}, {AIState::Patrol, AIState::Idle});
     const Entity other = Scripted(AIType::CoralElementBubble, stats, {}, {AIState::Patrol, AIState::Idle});
-    ColliderComponent light, dark;
-    light.SetLayer("Light");
-    dark.SetLayer("Dark");
-    world.AddComponent(same, light);
-    world.AddComponent(other, dark);
+    // A copied collider keeps its layers only with a shape; set them in place instead.
+    world.AddComponent(same, ColliderComponent{});
+    world.AddComponent(other, ColliderComponent{});
+    world.GetComponent<ColliderComponent>(same).SetLayer("Light");
+    world.GetComponent<ColliderComponent>(other).SetLayer("Dark");
     Frames(1);
     Touch(same, character);
     EXPECT_FALSE(Script<CoralElementBubble>(same).stats->isPatrolling);
@@ -515,11 +515,18 @@ TEST_F(ScriptScene, ATransitionObjectLoadsItsLevelAfterTheFade) {
     EXPECT_EQ(world.Systems().nextLevelName, "Level 9.json");
     EXPECT_FALSE(world.Systems().transitionPending);
     EXPECT_GT(status.freezeTimer, 0.f);
-    Seconds(0.4f);
-    EXPECT_FALSE(world.Systems().transitionPending);
-    Seconds(0.3f);
-    EXPECT_TRUE(world.Systems().transitionPending);
+    // The overlay's alpha rises 3 per second: the change is asked for once it is opaque.
+    int frames = 0;
+    while (!world.Systems().transitionPending && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(world.Systems().transitionPending);
+    EXPECT_GE(frames * FIXED_DT, 1.f / 3.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(overlay).colour.a, 1.f);
+    EXPECT_FALSE(FadeOf(overlay).isFading);
     EXPECT_LE(status.freezeTimer, 0.f);
+    EXPECT_NE(scene.currentLevel, "Level 9.json");
     Frames(2);
     EXPECT_EQ(scene.currentLevel, "Level 9.json");
 }
