@@ -3,7 +3,9 @@
 // system does (trigger events to the logic system).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,16 @@
 #include "game/PlayerStatus.h"
 #include "game/SoulComponent.h"
 #include "game/SoulSystem.h"
+#include "engine/audio/AudioEmitterComponent.h"
+#include "engine/core/Random.h"
+#include "engine/graphics/LightComponent.h"
+#include "engine/graphics/ParticleEmitterComponent.h"
+#include "game/scripts/AudioFade.h"
 #include "game/scripts/Collectibles.h"
+#include "game/scripts/CoralClam.h"
+#include "game/scripts/LightsFlicker.h"
+#include "game/scripts/TeleAnimation.h"
+#include "game/scripts/Vegetation.h"
 #include "game/scripts/CrystalMole.h"
 #include "game/scripts/DeathBox.h"
 #include "game/scripts/Rideables.h"
@@ -503,7 +514,7 @@ TEST_F(ScriptScene, AMolePlacesItsTwoHolesAtTheEndsOfItsTunnel) {
 // ---- transitions ----------------------------------------------------------------------------------
 
 TEST_F(ScriptScene, ATransitionObjectLoadsItsLevelAfterTheFade) {
-    WriteFile(scratch.root / "Resources/Levels/Level 9.json", ReadFile(scratch.root / "Resources/Levels" / "Level 1.json"));
+    WriteFile(scratch.root / "Resources/Levels/Level 9.json", ReadFile(scratch.root / "Resources/Levels/Empty.json"));
     const Entity character = MakeCharacter();
     StatsComponent stats;
     stats.transitionLevel = "Level 9.json";
@@ -547,6 +558,405 @@ TEST_F(ScriptScene, ATransitionToAnUnusableLevelIsRefused) {
         EXPECT_EQ(Script<TransitionObject>(door).overlay, NO_ENTITY) << name;
         EXPECT_TRUE(world.Systems().nextLevelName.empty()) << name;
     }
+}
+
+
+// ---- real collisions reaching the death box ---------------------------------------------------
+
+// An awake death box is solid: a walking character (awake box) only bumps into it, while a
+// riding character, whose box is a trigger, sends it a trigger event and dies.
+TEST_F(ScriptScene, AnAwakeDeathBoxSparesAWalkerButKillsARider) {
+    struct Case {
+        const char* name;
+        ColliderState characterBox;
+        bool dies;
+    };
+    for (const Case& c : {Case{"walker", AWAKE, false}, Case{"rider", TRIGGER, true}}) {
+        SetUp();
+        const Entity character = MakeCharacter({0.f, 0.f});
+        Box characterBox;
+        characterBox.state = c.characterBox;
+        world.AddComponent(character, characterBox);
+        world.AddComponent(character, ColliderComponent{});
+        const Entity hazard = Scripted(AIType::Death);
+        world.GetComponent<TransformComponent>(hazard).scale = {100.f, 100.f};
+        RigidbodyComponent body;
+        body.isStatic = true;
+        body.invMass = 0.f;
+        world.AddComponent(hazard, body);
+        world.AddComponent(hazard, Box{});
+        world.AddComponent(hazard, ColliderComponent{});
+        Frames(2);
+        EXPECT_EQ(status.isDead, c.dies) << c.name;
+        EXPECT_EQ(Script<DeathBox>(hazard).dying, c.dies) << c.name;
+    }
+}
+
+// ---- faults: a message once, and the object does nothing --------------------------------------
+
+TEST_F(ScriptScene, ObjectsMissingWhatTheyNeedSayItOnceAndDoNothing) {
+    struct Case {
+        const char* name;
+        AIType type;
+        std::vector<glm::vec2> waypoints;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"transporter without waypoints", AIType::CoralBubbleTransporter, {}, "without waypoints"},
+        {"element bubble without waypoints", AIType::CoralElementBubble, {}, "without waypoints"},
+        {"beetle without waypoints", AIType::CrystalElementBeetle, {}, "without waypoints"},
+        {"mole without waypoints", AIType::CrystalMole, {}, "without waypoints"},
+        {"emoji script without textures", AIType::EmojiScript, {}, "no emoji textures"},
+        {"emoji and zoom without textures", AIType::TriggerEmojiAndZoom, {}, "no emoji textures"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const Entity character = MakeCharacter();
+        StatsComponent stats;
+        stats.waypoints = c.waypoints;
+        stats.speed = 1.f;
+        const Entity object =
+            Scripted(c.type, stats, {7.f, 8.f}, {AIState::Patrol, AIState::Idle});
+        world.AddComponent(object, SpriteComponent{});
+        testing::internal::CaptureStderr();
+        Frames(1);
+        Touch(object, character);
+        Frames(30);
+        const std::string messages = testing::internal::GetCapturedStderr();
+        const auto first = messages.find(c.message);
+        EXPECT_NE(first, std::string::npos) << c.name << ": " << messages;
+        EXPECT_EQ(messages.find(c.message, first + 1), std::string::npos) << c.name;
+        EXPECT_EQ(PositionOf(object), glm::vec2(7.f, 8.f)) << c.name;
+        EXPECT_EQ(world.GetComponent<SpriteComponent>(object).colour.a, 1.f) << c.name;
+        EXPECT_LE(status.freezeTimer, 0.f) << c.name;
+    }
+}
+
+TEST_F(ScriptScene, AMoleOrAfterImageWithoutItsPrefabSaysSoOnce) {
+    factory.archetypes.erase(CrystalMole::HOLE_PREFAB);
+    factory.archetypes.erase("KaviTeleportVFX");
+    MakeCharacter({300.f, 0.f});
+    StatsComponent stats;
+    stats.waypoints = {{0.f, 0.f}, {100.f, 0.f}};
+    stats.speed = 1.f;
+    stats.isPatrolling = true;
+    const Entity mole = Scripted(AIType::CrystalMole, stats, {}, {AIState::Patrol});
+    const Entity handler = Scripted(AIType::TeleportVFXHandler);
+    status.teleportCounter = 3;
+    testing::internal::CaptureStderr();
+    Frames(5);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    for (const char* prefab : {"\"CaveMole\"", "\"KaviTeleportVFX\""}) {
+        const auto first = messages.find(prefab);
+        EXPECT_NE(first, std::string::npos) << prefab << ": " << messages;
+        EXPECT_EQ(messages.find(prefab, first + 1), std::string::npos) << prefab;
+    }
+    status.hitchhikeTarget = mole;
+    Frames(60);
+    EXPECT_EQ(PositionOf(mole), glm::vec2(0.f, 0.f));
+    EXPECT_LE(status.freezeTimer, 0.f);
+    EXPECT_TRUE(Script<TeleportVFXHandler>(handler).images.empty());
+}
+
+// ---- scenery and effects ----------------------------------------------------------------------------
+
+TEST_F(ScriptScene, CollideFadesShowOrHideWhileTheCharacterIsInside) {
+    struct Case {
+        AIType type;
+        bool inOnEntry;
+    };
+    for (const Case& c : {Case{AIType::AppearOnCollide, true}, Case{AIType::DisappearOnCollide, false}}) {
+        SetUp();
+        const Entity character = MakeCharacter();
+        const Entity scenery = Scripted(c.type);
+        AddFade(scenery);
+        Frames(1);
+        Touch(scenery, character);
+        EXPECT_EQ(FadingIn(scenery), c.inOnEntry);
+        EXPECT_EQ(FadingOut(scenery), !c.inOnEntry);
+        Leave(scenery, character);
+        EXPECT_EQ(FadingIn(scenery), !c.inOnEntry);
+        EXPECT_EQ(FadingOut(scenery), c.inOnEntry);
+    }
+}
+
+TEST_F(ScriptScene, EmittersFollowTheWorldTheTeleportFlashAndDeath) {
+    struct Case {
+        AIType type;
+        bool light;
+        bool dead;
+        bool flash;
+        bool active;
+    };
+    const std::vector<Case> cases = {
+        {AIType::ActivateOnKavi, false, false, false, false},  {AIType::ActivateOnSomi, false, false, false, true},
+        {AIType::ActivateOnSomi, false, false, true, false},   {AIType::ActivateOnKaviDeath, true, true, false, true},
+        {AIType::ActivateOnKaviDeath, false, true, false, false}, {AIType::ActivateOnSomiDeath, false, true, false, true},
+        {AIType::ActivateOnSomiDeath, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        MakeCharacter();
+        const Entity effect = Scripted(c.type);
+        // A continuous emitter keeps its flag between steps (a one-shot one clears it on firing).
+        ParticleEmitterComponent emitter;
+        emitter.continuous = true;
+        emitter.emitterActive = !c.active;
+        world.AddComponent(effect, emitter);
+        Frames(1);
+        status.isLight = c.light;
+        status.isDead = c.dead;
+        Frames(1);
+        status.teleportAnimPlaying = c.flash;
+        Frames(1);
+        EXPECT_EQ(world.GetComponent<ParticleEmitterComponent>(effect).emitterActive, c.active)
+            << static_cast<int>(c.type) << " light " << c.light << " dead " << c.dead << " flash " << c.flash;
+    }
+}
+
+TEST_F(ScriptScene, ATeleportFlashHidesTheCharacterAndHoldsTheCameraForATenthOfASecond) {
+    const Entity character = MakeCharacter();
+    const Entity marked = world.CreateEntity();
+    const Entity plain = world.CreateEntity();
+    world.GetHierarchyInfo(marked).tag = "tele";
+    for (Entity child : {marked, plain}) {
+        world.AddComponent(child, SpriteComponent{});
+        world.GetHierarchyInfo(character).children.push_back(child);
+    }
+    const Entity flash = Scripted(AIType::TeleportAnimation);
+    world.AddComponent(flash, SpriteComponent{});
+    world.GetComponent<SpriteComponent>(flash).colour.a = 0.f;
+    AnimationComponent animation;
+    animation.isAnimating = false;
+    world.AddComponent(flash, animation);
+    Frames(1);
+    status.teleportCharges -= 1.f;
+    Frames(1);
+    EXPECT_TRUE(status.teleportAnimPlaying);
+    EXPECT_FALSE(camera->followEnabled);
+    EXPECT_GT(status.freezeTimer, 0.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(character).colour.a, 0.5f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(plain).colour.a, 0.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(marked).colour.a, 1.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(flash).colour.a, 1.f);
+    Seconds(0.15f);
+    EXPECT_TRUE(camera->followEnabled);
+    EXPECT_LE(status.freezeTimer, 0.f);
+    // Once the flash has ended and faded away the character shows again.
+    world.GetComponent<AnimationComponent>(flash).isAnimating = false;
+    world.GetComponent<SpriteComponent>(flash).colour.a = 0.f;
+    Frames(1);
+    EXPECT_FALSE(status.teleportAnimPlaying);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(character).colour.a, 1.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(plain).colour.a, 1.f);
+}
+
+TEST_F(ScriptScene, AClamCyclesThroughItsFourPhases) {
+    MakeCharacter();
+    const Entity clam = Scripted(AIType::CoralClam);
+    world.AddComponent(clam, Box{});
+    AnimationComponent animation;
+    animation.frames = 4;
+    animation.looping = true;
+    world.AddComponent(clam, animation);
+    auto& box = world.GetComponent<Box>(clam);
+    auto& clip = world.GetComponent<AnimationComponent>(clam);
+    testing::internal::CaptureStdout();
+    Seconds(0.45f);
+    EXPECT_FALSE(clip.isAnimating);
+    EXPECT_EQ(box.state, AWAKE);
+    Seconds(2.05f);
+    EXPECT_TRUE(clip.isAnimating);
+    EXPECT_EQ(box.state, TRIGGER);
+    Seconds(0.45f);
+    EXPECT_FALSE(clip.isAnimating);
+    EXPECT_EQ(box.state, TRIGGER);
+    Seconds(2.05f);
+    EXPECT_TRUE(clip.isAnimating);
+    EXPECT_EQ(box.state, AWAKE);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(printed.empty());
+    EXPECT_EQ(Script<CoralClam>(clam).phase, 0);
+}
+
+TEST_F(ScriptScene, AudioFadeRaisesTheChannelOverTenSeconds) {
+    MakeCharacter();
+    const Entity music = Scripted(AIType::AudioFade);
+    AudioEmitterComponent emitter;
+    emitter.sound.volume = 0.6f;
+    world.AddComponent(music, emitter);
+    testing::internal::CaptureStdout();
+    Seconds(5.f);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(Script<AudioFade>(music).volume, 0.3f, 0.01f);
+    EXPECT_EQ(printed.rfind("AUDIO VOLUME", 0), 0u);
+    Seconds(5.1f);
+    EXPECT_FLOAT_EQ(Script<AudioFade>(music).volume, 0.6f);
+    EXPECT_FLOAT_EQ(world.GetComponent<AudioEmitterComponent>(music).sound.volume, 0.6f);
+}
+
+// Seeded draws make the flicker repeat exactly; "Health" 0 still gives a range (of 1).
+TEST_F(ScriptScene, LightsFlickerRepeatsUnderTheSameSeedAndStaysInRange) {
+    auto run = [this](std::int32_t health) {
+        SetUp();
+        Random::Instance().Seed(7);
+        MakeCharacter();
+        StatsComponent stats;
+        stats.health = health;
+        stats.speed = 10.f;
+        const Entity lamp = Scripted(AIType::LightsFlicker, stats);
+        world.AddComponent(lamp, LightComponent{});
+        std::vector<float> seen;
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            const auto& light = world.GetComponent<LightComponent>(lamp);
+            seen.push_back(light.ambientFactor);
+            EXPECT_GE(light.ambientFactor, 0.f);
+            EXPECT_LE(light.specularFactor, static_cast<float>(std::max(health, 1)) + 0.01f);
+        }
+        return seen;
+    };
+    const std::vector<float> first = run(0);
+    EXPECT_EQ(first, run(0));
+    EXPECT_NE(std::set<float>(first.begin(), first.end()).size(), 1u);
+}
+
+// ---- vegetation -----------------------------------------------------------------------------------
+
+TEST_F(ScriptScene, ARiddenPillbugCurlsFallsAndGoesAtTheGround) {
+    MakeCharacter();
+    const Entity bug = Scripted(AIType::VegetationPillbug);
+    RigidbodyComponent body;
+    body.isStatic = true;
+    body.invMass = 0.f;
+    world.AddComponent(bug, body);
+    world.AddComponent(bug, SpriteComponent{});
+    world.AddComponent(bug, AnimationComponent{});
+    const Entity ground = Scripted(AIType::Static);
+    world.GetHierarchyInfo(ground).tag = "Ground";
+    Frames(1);
+    EXPECT_TRUE(world.GetComponent<RigidbodyComponent>(bug).isStatic);
+    status.hitchhikeTarget = bug;
+    Frames(1);
+    EXPECT_FALSE(world.GetComponent<RigidbodyComponent>(bug).isStatic);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(bug).texturePath, "Resources/Assets/VegetationPillbugCurl.png");
+    EXPECT_EQ(world.GetComponent<AnimationComponent>(bug).finalFrame, 4);
+    EXPECT_GT(status.freezeTimer, 0.f);
+
+    Box boxA, boxB;
+    RigidbodyComponent bodyA, bodyB;
+    TransformComponent transformA, transformB;
+    SendEvent(EntCollisionEnterEvent<Box, Box>({bug, boxA, bodyA, transformA}, {ground, boxB, bodyB, transformB}),
+              {LOGIC_SYSTEM});
+    Frames(1);
+    EXPECT_FALSE(world.IsAlive(bug));
+    EXPECT_LE(status.freezeTimer, 0.f);
+}
+
+TEST_F(ScriptScene, TheRiddenCreatureBreaksABranchAndTheCameraHoldsTwoSeconds) {
+    const Entity character = MakeCharacter();
+    const Entity creature = Scripted(AIType::Static);
+    const Entity branch = Scripted(AIType::VegetationBreakable);
+    world.AddComponent(branch, Box{});
+    RigidbodyComponent body;
+    body.isStatic = true;
+    world.AddComponent(branch, body);
+    Frames(1);
+    Touch(branch, character);
+    EXPECT_FALSE(Script<VegetationBreakable>(branch).broken);
+    status.hitchhikeTarget = creature;
+    Touch(branch, creature);
+    EXPECT_TRUE(Script<VegetationBreakable>(branch).broken);
+    EXPECT_FALSE(world.GetComponent<RigidbodyComponent>(branch).isStatic);
+    EXPECT_EQ(world.GetComponent<Box>(branch).state, ASLEEP);
+    EXPECT_EQ(SoundRequests::Instance().Last().path, "Resources/Sounds/woodbreak.ogg");
+    EXPECT_FALSE(camera->followEnabled);
+    Seconds(1.9f);
+    EXPECT_FALSE(camera->followEnabled);
+    Seconds(0.2f);
+    EXPECT_TRUE(camera->followEnabled);
+}
+
+// ---- more rideables ------------------------------------------------------------------------------
+
+TEST_F(ScriptScene, ABeetlePatrolsAloneAndSwitchesWorldAfterEachTrip) {
+    MakeCharacter();
+    StatsComponent stats;
+    stats.waypoints = {{0.f, 0.f}, {50.f, 0.f}};
+    stats.speed = 1.f;
+    stats.sightRange = 5;
+    const Entity beetle = Scripted(AIType::CrystalElementBeetle, stats, {}, {AIState::Patrol, AIState::Idle});
+    world.AddComponent(beetle, ColliderComponent{});
+    world.AddComponent(beetle, SpriteComponent{});
+    Frames(1);
+    const auto& collider = world.GetComponent<ColliderComponent>(beetle);
+    const auto light = static_cast<std::size_t>(LayerManager::Instance().GetLayerId("Light"));
+    const auto dark = static_cast<std::size_t>(LayerManager::Instance().GetLayerId("Dark"));
+    EXPECT_EQ(collider.layer, LayerSet().set(dark));
+    EXPECT_TRUE(collider.collidesWith.test(light));
+    EXPECT_FALSE(collider.collidesWith.test(dark));
+    Seconds(0.6f);
+    EXPECT_NEAR(PositionOf(beetle).x, 50.f, 5.f);
+    EXPECT_EQ(world.GetComponent<SpriteComponent>(beetle).texturePath, "Resources/Assets/CaveBugFly.png");
+    // It waits 2 s at the end, then is home again in one frame.
+    Seconds(1.8f);
+    EXPECT_NEAR(PositionOf(beetle).x, 50.f, 5.f);
+    int frames = 0;
+    while (world.GetComponent<SpriteComponent>(beetle).texturePath != "Resources/Assets/CaveBugPush.png" && frames < 60) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(PositionOf(beetle), glm::vec2(0.f, 0.f));
+    EXPECT_EQ(collider.layer, LayerSet().set(light));
+    EXPECT_TRUE(collider.collidesWith.test(dark));
+    EXPECT_FALSE(collider.collidesWith.test(light));
+    EXPECT_NEAR(world.GetComponent<SpriteComponent>(beetle).colour.r, 249.f / 255.f, 1e-6f);
+}
+
+TEST_F(ScriptScene, AMoleRideFreezesDigsAndDropsTheRiderAtTheEnd) {
+    MakeCharacter();
+    StatsComponent stats;
+    stats.waypoints = {{0.f, 0.f}, {200.f, 0.f}};
+    stats.speed = 1.f;
+    stats.isPatrolling = true;
+    const Entity mole = Scripted(AIType::CrystalMole, stats, {}, {AIState::Patrol});
+    Frames(1);
+    const CrystalMole& script = Script<CrystalMole>(mole);
+    status.hitchhikeTarget = mole;
+    Frames(1);
+    EXPECT_TRUE(script.riding);
+    EXPECT_GT(status.freezeTimer, 0.f);
+    EXPECT_TRUE(world.GetComponent<AnimationComponent>(script.holeA).isAnimating);
+    Seconds(0.5f);
+    EXPECT_EQ(PositionOf(mole), glm::vec2(0.f, 0.f));
+    Seconds(0.5f);
+    EXPECT_GT(PositionOf(mole).x, 0.f);
+    Seconds(4.f);
+    // The controller drops the rider; the mole, unridden, lets the controls go.
+    EXPECT_FALSE(script.riding);
+    EXPECT_EQ(status.hitchhikeTarget, NO_ENTITY);
+    Frames(1);
+    EXPECT_LE(status.freezeTimer, 0.f);
+    EXPECT_FALSE(std::isnan(PositionOf(mole).x));
+}
+
+// ---- the title screen -----------------------------------------------------------------------------
+
+TEST_F(ScriptScene, AScreenTransitionMovesOnAfterItsTimeOnce) {
+    WriteFile(scratch.root / "Resources/Levels/Level 9.json", ReadFile(scratch.root / "Resources/Levels/Empty.json"));
+    StatsComponent stats;
+    stats.transitionLevel = "Level 9.json";
+    stats.health = 1;
+    const Entity screen = Scripted(AIType::ScreenTransition, stats);
+    Seconds(0.9f);
+    EXPECT_FALSE(Script<TransitionScreen>(screen).started);
+    EXPECT_TRUE(world.Systems().nextLevelName.empty());
+    Seconds(0.2f);
+    EXPECT_TRUE(Script<TransitionScreen>(screen).started);
+    EXPECT_EQ(world.Systems().nextLevelName, "Level 9.json");
+    world.Systems().nextLevelName.clear();
+    Seconds(1.f);
+    EXPECT_TRUE(world.Systems().nextLevelName.empty());
 }
 
 }  // namespace
