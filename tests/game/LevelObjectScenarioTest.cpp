@@ -16,7 +16,9 @@
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/ParticleEmitterComponent.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/ViewArea.h"
 #include "game/CameraSystem.h"
+#include "game/PlayerControllerSystem.h"
 #include "game/SoulComponent.h"
 #include "game/SoulSystem.h"
 #include "game/scripts/AudioFade.h"
@@ -137,6 +139,29 @@ const ScenarioCase SOULS_AND_CHECKPOINTS_CASES[] = {
          EXPECT_EQ(s.Status().CollectedSoulsInLevel(5), 2u);
          for (Entity soul : souls) EXPECT_FALSE(World().IsAlive(soul));
          EXPECT_EQ(s.logic->ScriptsOf(souls[0]), nullptr);
+     }},
+    // The real teleport: aimed through a soul, the character's jump collects it on the way.
+    {"ATeleportThroughASoulCollectsItAsATouchDoes",
+     [](Scenario& s) {
+         const Entity character = Character(s, {0.f, 0.f});
+         s.Status().abilitiesUnlocked = true;
+         s.Status().currentLevelIndex = 6;
+         const Entity soul = Obj(s, AIType::SoulCollectible, {}, {100.f, 0.f});
+         World().AddComponent(soul, SoulComponent{});
+         World().AddComponent(soul, SpriteComponent{});
+         AddFade(soul);
+         World().GetSystem<SoulSystem>()->RegisterLevelSouls();
+         s.Frames(1);
+         ViewArea::Instance().cursorWorld = {400.f, 0.f};
+         World().GetSystem<PlayerControllerSystem>()->Teleport();
+         EXPECT_TRUE(FadingOut(soul));
+         const auto& sounds = s.Sounds();
+         EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(),
+                                 [](const SoundRequest& r) { return r.path == "Resources/Sounds/soul_pickup.ogg"; }));
+         s.Frames(1);
+         EXPECT_FALSE(s.Alive(soul));
+         EXPECT_EQ(s.Status().CollectedSoulsInLevel(6), 1u);
+         EXPECT_GT(s.Position(character).x, 100.f);
      }},
 };
 VANTOR_SCENARIOS(PickupScenario, SOULS_AND_CHECKPOINTS_CASES);
