@@ -13,6 +13,21 @@
 #include "game/scripts/TriggerAI.h"
 
 // Level object scripts.
+#include "game/scripts/AudioFade.h"
+#include "game/scripts/Collectibles.h"
+#include "game/scripts/CollideFades.h"
+#include "game/scripts/CoralClam.h"
+#include "game/scripts/CrystalMole.h"
+#include "game/scripts/DeathBox.h"
+#include "game/scripts/LightsFlicker.h"
+#include "game/scripts/Rideables.h"
+#include "game/scripts/TeleAnimation.h"
+#include "game/scripts/TeleCharges.h"
+#include "game/scripts/TeleportVFXHandler.h"
+#include "game/scripts/Transitions.h"
+#include "game/scripts/Vegetation.h"
+#include "game/scripts/WorldEffects.h"
+#include "game/scripts/ZoomAndEmoji.h"
 
 // Menu and cut-scene scripts.
 
@@ -56,37 +71,37 @@ std::shared_ptr<ScriptComponent> CreateScript(Entity entity, const LogicComponen
         case AIType::ProgressCheckpoint: return std::make_shared<ProgressCheckpoint>(entity, logic, stats);
 
         // Level object scripts.
-        case AIType::Transition: return NoScriptYet(type);
-        case AIType::AppearOnCollide: return NoScriptYet(type);
-        case AIType::DisappearOnCollide: return NoScriptYet(type);
-        case AIType::UITeleCharge1: return NoScriptYet(type);
-        case AIType::UITeleCharge2: return NoScriptYet(type);
-        case AIType::UITeleCharge3: return NoScriptYet(type);
-        case AIType::Death: return NoScriptYet(type);
-        case AIType::Checkpoint: return NoScriptYet(type);
-        case AIType::SoulCollectible: return NoScriptYet(type);
-        case AIType::TeleportAnimation: return NoScriptYet(type);
-        case AIType::AnimateOnKavi: return NoScriptYet(type);
-        case AIType::AnimateOnSomi: return NoScriptYet(type);
-        case AIType::ActivateOnKavi: return NoScriptYet(type);
-        case AIType::ActivateOnSomi: return NoScriptYet(type);
-        case AIType::ActivateOnKaviDeath: return NoScriptYet(type);
-        case AIType::ActivateOnSomiDeath: return NoScriptYet(type);
-        case AIType::LightsFlicker: return NoScriptYet(type);
-        case AIType::ZoomTrigger: return NoScriptYet(type);
-        case AIType::EmojiScript: return NoScriptYet(type);
-        case AIType::TriggerEmojiAndZoom: return NoScriptYet(type);
-        case AIType::VegetationPillbug: return NoScriptYet(type);
-        case AIType::VegetationBreakable: return NoScriptYet(type);
-        case AIType::CoralClam: return NoScriptYet(type);
-        case AIType::CoralBubbleTransporter: return NoScriptYet(type);
-        case AIType::CoralElementBubble: return NoScriptYet(type);
-        case AIType::CrystalElementBeetle: return NoScriptYet(type);
-        case AIType::CrystalMole: return NoScriptYet(type);
-        case AIType::TeleportVFXHandler: return NoScriptYet(type);
-        case AIType::ScreenTransition: return NoScriptYet(type);
-        case AIType::ZoomTriggerWithExit: return NoScriptYet(type);
-        case AIType::AudioFade: return NoScriptYet(type);
+        case AIType::Transition: return std::make_shared<TransitionObject>(entity, logic, stats);
+        case AIType::AppearOnCollide: return std::make_shared<AppearOnCollide>(entity, logic, stats);
+        case AIType::DisappearOnCollide: return std::make_shared<DisappearOnCollide>(entity, logic, stats);
+        case AIType::UITeleCharge1: return std::make_shared<TeleCharge1>(entity, logic, stats);
+        case AIType::UITeleCharge2: return std::make_shared<TeleCharge2>(entity, logic, stats);
+        case AIType::UITeleCharge3: return std::make_shared<TeleCharge3>(entity, logic, stats);
+        case AIType::Death: return std::make_shared<DeathBox>(entity, logic, stats);
+        case AIType::Checkpoint: return std::make_shared<Checkpoint>(entity, logic, stats);
+        case AIType::SoulCollectible: return std::make_shared<SoulCollectible>(entity, logic, stats);
+        case AIType::TeleportAnimation: return std::make_shared<TeleAnimation>(entity, logic, stats);
+        case AIType::AnimateOnKavi: return std::make_shared<AnimateOnKavi>(entity, logic, stats);
+        case AIType::AnimateOnSomi: return std::make_shared<AnimateOnSomi>(entity, logic, stats);
+        case AIType::ActivateOnKavi: return std::make_shared<ActivateOnKavi>(entity, logic, stats);
+        case AIType::ActivateOnSomi: return std::make_shared<ActivateOnSomi>(entity, logic, stats);
+        case AIType::ActivateOnKaviDeath: return std::make_shared<ActivateOnDeathKavi>(entity, logic, stats);
+        case AIType::ActivateOnSomiDeath: return std::make_shared<ActivateOnDeathSomi>(entity, logic, stats);
+        case AIType::LightsFlicker: return std::make_shared<LightsFlicker>(entity, logic, stats);
+        case AIType::ZoomTrigger: return std::make_shared<TriggerZoom>(entity, logic, stats);
+        case AIType::EmojiScript: return std::make_shared<EmojiScript>(entity, logic, stats);
+        case AIType::TriggerEmojiAndZoom: return std::make_shared<EmojiAndZoomScript>(entity, logic, stats);
+        case AIType::VegetationPillbug: return std::make_shared<VegetationPillbug>(entity, logic, stats);
+        case AIType::VegetationBreakable: return std::make_shared<VegetationBreakable>(entity, logic, stats);
+        case AIType::CoralClam: return std::make_shared<CoralClam>(entity, logic, stats);
+        case AIType::CoralBubbleTransporter: return std::make_shared<CoralBubbleTransporter>(entity, logic, stats);
+        case AIType::CoralElementBubble: return std::make_shared<CoralElementBubble>(entity, logic, stats);
+        case AIType::CrystalElementBeetle: return std::make_shared<CrystalElementBeetle>(entity, logic, stats);
+        case AIType::CrystalMole: return std::make_shared<CrystalMole>(entity, logic, stats);
+        case AIType::TeleportVFXHandler: return std::make_shared<TeleportVFXHandler>(entity, logic, stats);
+        case AIType::ScreenTransition: return std::make_shared<TransitionScreen>(entity, logic, stats);
+        case AIType::ZoomTriggerWithExit: return std::make_shared<TriggerZoomExit>(entity, logic, stats);
+        case AIType::AudioFade: return std::make_shared<AudioFade>(entity, logic, stats);
 
         // Menu and cut-scene scripts.
         case AIType::UIHoverOverButton: return NoScriptYet(type);
