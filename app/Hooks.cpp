@@ -13,6 +13,7 @@
 #include "engine/serialization/SceneState.h"
 #include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
+#include "game/LogicSystem.h"
 #include "game/MenuControllerSystem.h"
 #include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
@@ -93,6 +94,15 @@ void ConnectParticles(EcsWorld& world) {
     };
 }
 
+// Scripts live as long as their entity: a deleted entity releases its own, clearing the scene
+// releases them all before any entity goes.
+void ConnectLogic(EcsWorld& world) {
+    auto logic = world.GetSystem<LogicSystem>();
+    if (!logic) return;
+    world.hooks.entityDeleted = [logic = logic.get()](Entity entity) { logic->RemoveScripts(entity); };
+    world.hooks.beforeDestroyAll = [logic = logic.get()] { logic->ClearScripts(); };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -108,6 +118,7 @@ void ConnectLayers(EcsWorld& world) {
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
     ConnectCamera(world, SceneState::Instance());
+    ConnectLogic(world);
     ConnectRenderer(world);
     ConnectPlayer(world);
     ConnectAudio(world);
