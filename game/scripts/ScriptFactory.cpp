@@ -15,6 +15,8 @@
 // Level object scripts.
 
 // Menu and cut-scene scripts.
+#include "game/scripts/GamePlayEnding.h"
+#include "game/scripts/HoverOverButton.h"
 
 namespace Vantor {
 
@@ -89,8 +91,8 @@ std::shared_ptr<ScriptComponent> CreateScript(Entity entity, const LogicComponen
         case AIType::AudioFade: return NoScriptYet(type);
 
         // Menu and cut-scene scripts.
-        case AIType::UIHoverOverButton: return NoScriptYet(type);
-        case AIType::GameplayEnding: return NoScriptYet(type);
+        case AIType::UIHoverOverButton: return std::make_shared<HoverOverButton>(entity, logic, stats);
+        case AIType::GameplayEnding: return std::make_shared<GamePlayEnding>(entity, logic, stats);
     }
     return UnknownType(entity, logic, stats);
 }
