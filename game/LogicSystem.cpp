@@ -141,8 +141,10 @@ void LogicSystem::RunPass(Pass pass) {
         const std::uint64_t erasuresBefore = erasures;
         const Snapshot scripts(listed->second.scripts);
         for (std::size_t index = 0; index < scripts.size(); ++index) {
-            // An entity destroyed by an earlier script this frame runs nothing more.
+            // An entity destroyed by an earlier script this frame, or whose scripts were
+            // dropped, runs nothing more.
             if (!entities.contains(entity) || manager.Generation(entity) != generation) break;
+            if (erasures != erasuresBefore && !HasLiveScripts(entity)) break;
             ScriptComponent& script = scripts[index];
             switch (pass) {
                 case Pass::ClearStates: script.logic->activeStates.reset(); break;

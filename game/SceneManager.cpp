@@ -14,6 +14,7 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
+#include "game/LogicSystem.h"
 #include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SoulSystem.h"
@@ -93,8 +94,9 @@ void SceneManager::StartLevel() {
 void SceneManager::ClearScene() {
     EcsWorld& world = World();
     // Emitters are paused, not stopped: a looping sound's channel lives in the sound cache.
-    // The logic system's scripts are released by DestroyAllEntities' first hook.
+    // The scripts go before any entity, while everything they might look at still exists.
     if (auto audio = world.GetSystem<AudioSystem>()) audio->PauseEmitters();
+    if (auto logic = world.GetSystem<LogicSystem>()) logic->ClearScripts();
     if (world.Systems().transitionHooks.dropTileMap) world.Systems().transitionHooks.dropTileMap();
     if (auto menus = world.GetSystem<MenuControllerSystem>()) menus->ClearMenus();
     world.DestroyAllEntities();

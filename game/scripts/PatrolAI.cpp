@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include <glm/geometric.hpp>
 
@@ -24,6 +25,7 @@ void PatrolAI::AIInit() {
         const auto& stored = world.GetComponent<StatsComponent>(entity).waypoints;
         waypoints.insert(waypoints.end(), stored.begin(), stored.end());
     }
+    if (waypoints.empty()) ReportNoWaypoints();
     if (!waypoints.empty()) {
         if (world.HasComponent<TransformComponent>(entity)) {
             world.GetComponent<TransformComponent>(entity).position = waypoints.front();
@@ -43,6 +45,15 @@ void PatrolAI::AIInit() {
     }
     waitDuration = WAIT_DURATION;
     waitTimer = 0.f;
+}
+
+void PatrolAI::ReportNoWaypoints() const {
+    // Reported once per run: a level may hold many such objects, and each behaves the same.
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::cerr << "Logic: the patrolling object \"" << World().GetHierarchyInfo(entity).name << "\" (entity " << entity
+              << ") has no waypoints; it stays where it is\n";
 }
 
 void PatrolAI::AIPatrolUpdate() {

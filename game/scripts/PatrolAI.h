@@ -28,6 +28,7 @@ public:
     float waitTimer = 0.f;
 
 private:
+    void ReportNoWaypoints() const;
     // The front target is reached: queue the next waypoint, face it and start waiting.
     void Arrive(TransformComponent& transform);
 };

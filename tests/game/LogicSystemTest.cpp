@@ -1,5 +1,6 @@
 // The logic system and the script base: which script each AI type gets, the state dispatch,
 // collision delivery to both sides, script lifetimes, the hitch refresh.
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -77,6 +78,31 @@ TEST(ScriptFactoryTest, EveryAITypeValueGetsAScriptAndAnUnknownOneABaseScript) {
     }
     ASSERT_NE(s.Script<ScriptComponent>(unknown), nullptr);
     EXPECT_EQ(typeid(*s.Script<ScriptComponent>(unknown)), typeid(ScriptComponent));
+}
+
+// Counts the lines of `text` that contain `part`.
+int CountLines(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(ScriptFactoryTest, AnUnknownTypeAndAPathlessPatrolAreReportedOnceAndTheGameGoesOn) {
+    Scenario s;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        s.Scripted(static_cast<AIType>(77), "Odd", {0.f, 0.f});
+        const Entity guard = s.Scripted(AIType::Patrol, "Guard", {0.f, 0.f}, {AIState::Patrol});
+        s.Box(guard);
+    }
+    s.Frames(3);
+    s.logic->ClearScripts();
+    s.Frames(1);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(messages, "Logic: unknown AI type 77"), 1) << messages;
+    // Once per run: an earlier test in the same process may already have said it.
+    EXPECT_LE(CountLines(messages, "has no waypoints"), 1) << messages;
+    EXPECT_EQ(s.logic->ScriptedEntityCount(), 6u);
 }
 
 TEST(ScriptFactoryTest, TheTwoBaseLabelsGetAPlainScriptThatIdlesAndKeepsThePlayerRule) {
@@ -326,6 +352,17 @@ const ScenarioCase LIFETIME_CASES[] = {
              s.logic->RemoveScripts(a);
              s.logic->RemoveScripts(b);
          };
+         s.Frames(1);
+         EXPECT_EQ(first->idleRuns, 1);
+         EXPECT_EQ(second->idleRuns, 0);
+     }},
+    {"ScriptsDroppedMidFrameRunNoMore",
+     [](Scenario& s) {
+         std::vector<RecordingScript::Call> log;
+         const Entity a = RecordedObject(s, "A", {0.f, 0.f}, AWAKE);
+         auto first = Recorder(s, a, log);
+         auto second = Recorder(s, a, log);
+         first->onIdle = [&s] { s.logic->ClearScripts(); };
          s.Frames(1);
          EXPECT_EQ(first->idleRuns, 1);
          EXPECT_EQ(second->idleRuns, 0);
