@@ -1,7 +1,5 @@
 #include "PickingSystem.h"
 
-#include "engine/core/AppState.h"
-#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/TransformComponent.h"
