@@ -29,6 +29,7 @@
 #include "engine/physics/ParentChildSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "game/SoulComponent.h"
@@ -632,6 +633,10 @@ void PlayerControllerSystem::Pause() {
     PlayerStatus& status = PlayerStatus::Instance();
     World().Systems().gameIsPaused = true;
     if (!status.indicatorsVisible) DropMarkers();
+    if (auto menus = World().GetSystem<MenuControllerSystem>()) {
+        menus->RepositionMenus();
+        menus->UpdateMenus();
+    }
 }
 
 void PlayerControllerSystem::JumpToDebugSpot(int key) {

@@ -30,6 +30,8 @@
 #include "game/scripts/ZoomAndEmoji.h"
 
 // Menu and cut-scene scripts.
+#include "game/scripts/GamePlayEnding.h"
+#include "game/scripts/HoverOverButton.h"
 
 namespace Vantor {
 
@@ -104,8 +106,8 @@ std::shared_ptr<ScriptComponent> CreateScript(Entity entity, const LogicComponen
         case AIType::AudioFade: return std::make_shared<AudioFade>(entity, logic, stats);
 
         // Menu and cut-scene scripts.
-        case AIType::UIHoverOverButton: return NoScriptYet(type);
-        case AIType::GameplayEnding: return NoScriptYet(type);
+        case AIType::UIHoverOverButton: return std::make_shared<HoverOverButton>(entity, logic, stats);
+        case AIType::GameplayEnding: return std::make_shared<GamePlayEnding>(entity, logic, stats);
     }
     return UnknownType(entity, logic, stats);
 }

@@ -45,8 +45,8 @@ protected:
 TEST_F(ArchetypeTest, PrefabWithTwoChildrenMakesThreeAttachedEntities) {
     auto parents = RecordParentEvents();
     factory.LoadArchetypes();
-    // Three props, the two aim markers, the particle, the mole's hole and the two after-images.
-    ASSERT_EQ(factory.archetypes.size(), 9u);
+    // Three props, the two aim markers, the particle, the mole's hole, the two after-images and the menus.
+    ASSERT_EQ(factory.archetypes.size(), 21u);
 
     const Entity post = factory.InstantiateArchetype("Signpost", true, true);
     ASSERT_EQ(post, 0);
@@ -128,15 +128,16 @@ TEST_F(ArchetypeTest, SavedFamilyWritesOneFilePerMemberAndReadsBack) {
                   std::string(24, '|') + "\",\n    \"Children\": \"Bulb;Base;\"\n}");
     EXPECT_TRUE(std::filesystem::exists("Resources/Archetypes/Bulb.json"));
     const std::string list = ReadFile("Resources/Archetypes/Archetypes.json");
-    EXPECT_NE(list.find("\"Base;Bulb;CaveMole;Indicator;IndicatorHitchhike;KaviTeleportVFX;Lamp;Particle;SignBoard;SignPole;"
-                        "Signpost;SomiTeleportVFX;\""),
+    EXPECT_NE(list.find("\"Base;Bulb;CaveMole;ExitBtn;HowToPlay;HowToPlayBtn;Indicator;IndicatorHitchhike;KaviTeleportVFX;Lamp;"
+                        "MainMenuBtn;MainMenuTitle;MainMenu_Bg;NoBtn;Particle;PausedTexture;QuitBtn;Resume;SignBoard;SignPole;"
+                        "Signpost;SomiTeleportVFX;YesBtn;crosshair;\""),
               std::string::npos)
         << list;
 
     // A fresh factory reads the family back and builds it.
     ObjectFactory reread;
     reread.LoadArchetypes();
-    ASSERT_EQ(reread.archetypes.size(), 12u);
+    ASSERT_EQ(reread.archetypes.size(), 24u);
     EXPECT_EQ(reread.archetypes["Lamp"].entityText, factory.archetypes["Lamp"].entityText);
     SetUpTestWorld();
     ASSERT_EQ(reread.InstantiateArchetype("Lamp", true, true), 0);
