@@ -83,7 +83,7 @@ glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
 
 // A sprite read while there was no context gets its texture at its first draw.
 void LoadMissingTexture(SpriteComponent& sprite) {
-    if (sprite.texture.id == 0 && !sprite.texturePath.empty())
+    if (sprite.texture.array == 0 && !sprite.texturePath.empty())
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
 }
 

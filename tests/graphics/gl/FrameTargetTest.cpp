@@ -134,10 +134,9 @@ TEST_F(FrameTargetTest, ShutdownReleasesTheGlObjectsAndInitBuildsThemAfresh) {
     const Picture before = Render();
     auto font = World().GetSystem<FontSystem>();
     ASSERT_TRUE(font->IsReady());
-    const GLuint spriteTexture = TextureManager::Instance().GetTexture(WHITE_IMAGE).id;
     const GLuint spriteArray = TextureManager::Instance().GetTexture(WHITE_IMAGE).array;
     const GLuint glyphTexture = font->glyphs.at('F').textureId;
-    const GLuint textures[] = {spriteTexture, spriteArray, graphics->GetFrameTexture(), glyphTexture};
+    const GLuint textures[] = {spriteArray, graphics->GetFrameTexture(), glyphTexture};
     const GLuint programs[] = {graphics->GetObjectProgram(), ShaderManager::Instance().GetShader("Screen Shader"),
                                font->program};
     const GLuint buffers[] = {graphics->GetMatricesBuffer(), font->vertexBuffer};
