@@ -77,7 +77,7 @@ private:
         RegisterComponents(world);
         RegisterSystems(world);
         ConnectLayers(world);
-        // The sound manager opens the device on its first use, during the first level load.
+        // The sound manager opens the device when a sound first needs it, or after the first frame.
         SoundManager::deviceFactory = [] { return std::make_unique<OpenAlSoundDevice>(); };
         world.GetSystem<InputManager>()->SetDevice(script ? static_cast<const InputDevice*>(&*script) : &devices);
         EventDispatcher::Instance().ClearListeners();
@@ -102,9 +102,17 @@ private:
             window->SwapBuffers();
             clock->FrameEnded();
             appState.frameEndStamp = clock->NowNanoseconds();
+            // Between frames, so that no frame's measured time includes it.
+            if (frame == 0) OpenSoundDevice();
             ++frame;
         }
     }
+
+    // Opening the sound device takes tens of milliseconds and megabytes of mixing state that
+    // the first picture need not wait for: a level whose emitters need it at load opens it
+    // then, any other start opens it once its first frame is on screen, so that neither a
+    // level's first sound nor the silent-device message waits for a later frame.
+    static void OpenSoundDevice() { SoundManager::Instance().Device(); }
 
     void Pump() {
         window->PumpEvents(script ? Window::InputSource::Script : Window::InputSource::Devices);

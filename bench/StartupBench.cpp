@@ -1,6 +1,7 @@
-// Start-up cost: the whole executable to its first frame (run under a display, for example
-// xvfb-run -a ./build/bench/StartupBench), and what registering the 26 component types
-// costs (their storage grows with use, so registration allocates almost nothing).
+// Start-up cost: the whole executable to its first frame and its shutdown after it (run
+// under a display, for example xvfb-run -a ./build/bench/StartupBench), and what registering
+// the 26 component types costs (their storage grows with use, so registration allocates
+// almost nothing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +37,8 @@ long ResidentKiB() {
     return 0;
 }
 
+double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; }
+
 // Runs the game for one frame; returns false when it did not end with exit code 0.
 bool RunOneFrame(const std::string& executable, rusage& usage) {
     const pid_t child = ::fork();
@@ -58,6 +61,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
     const std::string executable = GameExecutable();
     long peakKiB = 0;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         rusage usage{};
@@ -67,8 +71,12 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peakKiB = std::max(peakKiB, usage.ru_maxrss);
+        cpuSeconds += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    // The game's own processor time (every thread, the driver's included): on a shared
+    // machine the wall time also holds the waits for the other processes.
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -29,11 +29,10 @@ void AudioSystem::Init() {
 // the emitter does not print the same message every frame.
 void AudioSystem::SetEmittersPaused(bool pause) {
     EcsWorld& world = World();
-    SoundDevice& device = SoundManager::Instance().Device();
     for (Entity entity : entities) {
         SoundEntry& sound = world.GetComponent<AudioEmitterComponent>(entity).sound;
         if (sound.channel.id == 0) continue;
-        const SoundResult result = device.SetPaused(sound.channel, pause);
+        const SoundResult result = SoundManager::Instance().Device().SetPaused(sound.channel, pause);
         CheckResult(result);
         if (result == SOUND_ERR_INVALID_HANDLE) sound.channel = {};
     }

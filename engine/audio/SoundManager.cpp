@@ -41,13 +41,23 @@ SoundManager& SoundManager::Instance() {
     return manager;
 }
 
-SoundManager::SoundManager() {
+SoundDevice& SoundManager::Device() {
+    if (!device) OpenDevice();
+    return *device;
+}
+
+void SoundManager::OpenDevice() {
     if (deviceFactory) device = deviceFactory();
     if (!device) device = std::make_unique<SilentSoundDevice>();
     CheckResult(device->CreateFilter(FilterType::LowPass, FILTER_CUTOFF_HZ, lowPassFilter));
     CheckResult(device->CreateFilter(FilterType::HighPass, FILTER_CUTOFF_HZ, highPassFilter));
     CheckResult(device->SetReverbProperties(CAVE_REVERB));
-    CheckResult(device->SetReverbZone(nullptr, 0.f, INITIAL_REVERB_MAX_DISTANCE));
+    ApplyReverbZone();
+}
+
+void SoundManager::ApplyReverbZone() {
+    CheckResult(device->SetReverbZone(reverbZone.placed ? &reverbZone.centre : nullptr, reverbZone.minDistance,
+                                      reverbZone.maxDistance));
 }
 
 SoundResult SoundManager::StartChannel(SoundEntry& entry, bool paused, Channel& channel) {
@@ -63,11 +73,12 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
     auto found = cache.find(path);
     if (found != cache.end()) return found->second;
 
+    SoundDevice& device = Device();
     SoundEntry entry;
-    entry.system = device.get();
+    entry.system = &device;
     entry.looping = looping;
     entry.volume = volume;
-    entry.result = device->CreateSound(path, looping, entry.sound);
+    entry.result = device.CreateSound(path, looping, entry.sound);
     CheckResult(entry.result);
     // A sound that did not load stays cached without a channel: it is reported once, and
     // later requests for it play nothing.
@@ -77,10 +88,10 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
         if (looping) {
             // Nothing else can reach the paused first channel once the loop has its own: its
             // voice goes back instead of being held for the rest of the run.
-            device->Stop(entry.channel);
+            device.Stop(entry.channel);
             entry.isPlaying = true;
             entry.result = StartChannel(entry, false, entry.channel);
-            if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
+            if (entry.result == SOUND_OK) entry.result = device.SetVolume(entry.channel, volume);
         }
     }
     return cache.emplace(path, entry).first->second;
@@ -103,10 +114,13 @@ void SoundManager::PauseEntry(const std::string& path) {
 }
 
 void SoundManager::PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance) {
-    CheckResult(device->SetReverbZone(&centre, minDistance, maxDistance));
+    reverbZone = {true, centre, minDistance, maxDistance};
+    if (device) ApplyReverbZone();
 }
 
 void SoundManager::Update() {
+    // Nothing plays before the device is open.
+    if (!device) return;
     const SoundResult result = device->Update();
     for (auto& cached : cache) cached.second.result = result;
     CheckResult(result);

@@ -34,9 +34,10 @@ public:
     static constexpr float ONE_SHOT_CREATE_VOLUME = 0.3f;
     inline static const std::string BASE_PATH = "Resources/Sounds/";
 
-    // Created on first use, on the device `deviceFactory` makes (a silent one when unset).
+    // Created on first use. Its device, the one `deviceFactory` makes (a silent one when
+    // unset), is opened by the first call that needs it: a sound, or `Device()` itself.
     static SoundManager& Instance();
-    // Set by the app before the first use; tests set their own.
+    // Set by the app before the device is opened; tests set their own.
     static std::function<std::unique_ptr<SoundDevice>()> deviceFactory;
 
     // The cached entry for the path, created on the first request. Volume and looping only
@@ -51,22 +52,37 @@ public:
     // Pauses the channel the path's entry last played on; nothing when it never played.
     void PauseEntry(const std::string& path);
     // Places the reverb zone: full within `minDistance` of the centre, none beyond `maxDistance`.
+    // Before the device is open the zone is kept and given to the device when it opens.
     void PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance);
-    // Refills the streams once for the frame and stores the result in every entry.
+    // Refills the streams once for the frame and stores the result in every entry; does
+    // nothing before the device is open.
     void Update();
 
-    SoundDevice& Device() { return *device; }
+    // The device, opened (with both filters and the cave reverb) on the first call.
+    SoundDevice& Device();
+    bool DeviceOpen() const { return device != nullptr; }
     const std::map<std::string, SoundEntry>& Cache() const { return cache; }
 
     Filter lowPassFilter;
     Filter highPassFilter;
 
 private:
-    SoundManager();
+    SoundManager() = default;
+    void OpenDevice();
+    void ApplyReverbZone();
     // Plays the entry's sound on a new channel with both filters, low-pass first.
     SoundResult StartChannel(SoundEntry& entry, bool paused, Channel& channel);
 
+    // Until placed, the zone has no centre and reaches INITIAL_REVERB_MAX_DISTANCE.
+    struct ReverbZone {
+        bool placed = false;
+        glm::vec3 centre{0.f};
+        float minDistance = 0.f;
+        float maxDistance = INITIAL_REVERB_MAX_DISTANCE;
+    };
+
     std::unique_ptr<SoundDevice> device;
+    ReverbZone reverbZone;
     std::map<std::string, SoundEntry> cache;
 };
 

@@ -83,7 +83,7 @@ glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
 
 // A sprite read while there was no context gets its texture at its first draw.
 void LoadMissingTexture(SpriteComponent& sprite) {
-    if (sprite.texture.id == 0 && !sprite.texturePath.empty())
+    if (sprite.texture.array == 0 && !sprite.texturePath.empty())
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
 }
 
@@ -103,41 +103,50 @@ void GraphicsSystem::Init() {
     }
     SetFixedState();
 
+    // Programs are built on first request: the unlit object program with the first frame
+    // that has no lights, the screen program with the first off-screen frame.
     ShaderManager& shaders = ShaderManager::Instance();
-    shaders.LoadShaders();
     objectProgram = shaders.GetShader("Object Shader");
-    unlitObjectProgram = shaders.GetShader("Unlit Object Shader");
     foregroundProgram = shaders.GetShader("Foreground Shader");
-    screenProgram = shaders.GetShader("Screen Shader");
-
-    for (const GLuint program : {objectProgram, unlitObjectProgram}) {
-        const GLuint block = glGetUniformBlockIndex(program, "Matrices");
-        if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
-    }
+    BindMatricesBlock(objectProgram);
     glGenBuffers(1, &matricesBuffer);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glBufferData(GL_UNIFORM_BUFFER, MATRICES_SIZE, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, matricesBuffer, 0, MATRICES_SIZE);
 
-    for (auto [program, uniforms] : {std::pair{objectProgram, &objectUniforms}, {unlitObjectProgram, &unlitObjectUniforms},
-                                     {foregroundProgram, &foregroundUniforms}}) {
-        uniforms->projection = glGetUniformLocation(program, "projection");
-        uniforms->view = glGetUniformLocation(program, "view");
-        uniforms->transform = glGetUniformLocation(program, "transform");
-        uniforms->colourFilter = glGetUniformLocation(program, "colourFilter");
-        uniforms->uvScale = glGetUniformLocation(program, "uvScale");
-        uniforms->uvOffset = glGetUniformLocation(program, "uvOffset");
-        uniforms->layer = glGetUniformLocation(program, "layer");
-        uniforms->batched = glGetUniformLocation(program, "batched");
-        uniforms->numLights = glGetUniformLocation(program, "numLights");
-    }
+    ReadSpriteUniforms(objectProgram, objectUniforms);
+    ReadSpriteUniforms(foregroundProgram, foregroundUniforms);
 
     spriteQuad = CreateSpriteQuad();
     CreateBatchBuffers();
-    CreateTargets();
     ready = true;
     std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
+}
+
+void GraphicsSystem::BindMatricesBlock(std::uint32_t program) {
+    const GLuint block = glGetUniformBlockIndex(program, "Matrices");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+}
+
+void GraphicsSystem::ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& uniforms) {
+    uniforms.projection = glGetUniformLocation(program, "projection");
+    uniforms.view = glGetUniformLocation(program, "view");
+    uniforms.transform = glGetUniformLocation(program, "transform");
+    uniforms.colourFilter = glGetUniformLocation(program, "colourFilter");
+    uniforms.uvScale = glGetUniformLocation(program, "uvScale");
+    uniforms.uvOffset = glGetUniformLocation(program, "uvOffset");
+    uniforms.layer = glGetUniformLocation(program, "layer");
+    uniforms.batched = glGetUniformLocation(program, "batched");
+    uniforms.numLights = glGetUniformLocation(program, "numLights");
+}
+
+GLuint GraphicsSystem::UnlitObjectProgram() {
+    if (unlitObjectProgram) return unlitObjectProgram;
+    unlitObjectProgram = ShaderManager::Instance().GetShader("Unlit Object Shader");
+    BindMatricesBlock(unlitObjectProgram);
+    ReadSpriteUniforms(unlitObjectProgram, unlitObjectUniforms);
+    return unlitObjectProgram;
 }
 
 // The batched stream's vertex array: attributes 3 to 8 read SpriteVertex records, the
@@ -189,7 +198,9 @@ void GraphicsSystem::SetFixedState() {
     glEnable(GL_BLEND);
 }
 
+// Made with the first off-screen frame: most frames go straight to the window.
 void GraphicsSystem::CreateTargets() {
+    screenProgram = ShaderManager::Instance().GetShader("Screen Shader");
     glGenVertexArrays(1, &screenVertexArray);
     glGenBuffers(1, &screenVertexBuffer);
     glBindVertexArray(screenVertexArray);
@@ -302,6 +313,7 @@ bool GraphicsSystem::NeedsOffscreen() const { return offscreenWanted || screenFa
 void GraphicsSystem::BeginTarget(bool offscreen) {
     if (offscreen) {
         // Resized before the clear: new storage starts with undefined contents.
+        if (!framebuffer) CreateTargets();
         ResizeTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     } else {
@@ -316,7 +328,7 @@ void GraphicsSystem::ObjectPass() {
     EcsWorld& world = World();
     const bool lit = lightingSystem && lightingSystem->LightsSent();
     passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
-    glUseProgram(lit ? objectProgram : unlitObjectProgram);
+    glUseProgram(lit ? objectProgram : UnlitObjectProgram());
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);

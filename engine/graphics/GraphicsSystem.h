@@ -128,6 +128,10 @@ private:
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
                      layer = -1, batched = -1, numLights = -1;
     };
+    static void BindMatricesBlock(std::uint32_t program);
+    static void ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& uniforms);
+    // The unlit object program, built and read on the first frame that needs it.
+    std::uint32_t UnlitObjectProgram();
     SpriteUniforms objectUniforms, unlitObjectUniforms, foregroundUniforms;
     // The object pass's program this frame: lit while the light pass has sent lights.
     const SpriteUniforms* passUniforms = &objectUniforms;

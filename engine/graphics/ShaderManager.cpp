@@ -125,9 +125,12 @@ void ShaderManager::Release() {
     programs.clear();
 }
 
-std::uint32_t ShaderManager::GetShader(const std::string& name) const {
+std::uint32_t ShaderManager::GetShader(const std::string& name) {
     auto found = programs.find(name);
     if (found != programs.end()) return found->second;
+    for (const ProgramFiles& files : PROGRAMS)
+        if (name == files.name && GlReady())
+            return programs[files.name] = BuildProgram(files.name, files.vertex, files.fragment, files.define);
     std::cout << "Shader " << name << " not found!\n";
     return 0;
 }

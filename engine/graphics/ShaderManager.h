@@ -12,16 +12,18 @@ class ShaderManager {
 public:
     static ShaderManager& Instance();
 
-    // Reads, compiles and links the programs in their fixed order. Needs a current
+    // Reads, compiles and links every program now, in their fixed order. Needs a current
     // OpenGL context. A shader that does not compile is reported with its source and log.
     void LoadShaders();
 
-    // Deletes every program (when a context is current) and empties the table; LoadShaders
-    // builds them again.
+    // Deletes every program (when a context is current) and empties the table; later
+    // requests build them again.
     void Release();
 
-    // The program stored under `name`; 0, with "Shader <name> not found!", for another name.
-    std::uint32_t GetShader(const std::string& name) const;
+    // The program stored under `name`, built on its first request (a start compiles only the
+    // programs its frames use); 0, with "Shader <name> not found!", for another name or
+    // without a current context.
+    std::uint32_t GetShader(const std::string& name);
 
     std::string basePath = "Resources/Shaders/";
 

@@ -16,9 +16,11 @@ namespace {
 
 // Images larger than this on either side are refused rather than risking a huge allocation.
 constexpr int MAX_IMAGE_SIDE = 16384;
-// An array texture gets as many layers as fit in this many bytes (at least one, at most
-// MAX_ARRAY_LAYERS), so a size class wastes at most this much on unused layers; small images
-// share few arrays, and a full array is followed by a new one of the same class.
+// The first array of a size class has FIRST_ARRAY_LAYERS layers; each later one of the class
+// doubles the last one's layers, up to as many as fit in ARRAY_BYTES (at least one, at most
+// MAX_ARRAY_LAYERS). A class of few images then holds little unused storage, and a class of
+// many still shares few arrays (and so few draws). Arrays never grow: sprites keep their name.
+constexpr std::uint32_t FIRST_ARRAY_LAYERS = 4;
 constexpr std::size_t ARRAY_BYTES = 4u << 20;
 constexpr std::uint32_t MAX_ARRAY_LAYERS = 64;
 
@@ -105,24 +107,19 @@ bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {
 }
 
 void TextureManager::Upload(Entry& entry) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, entry.texture.width, entry.texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 entry.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The placeholder checker stays crisp; real images are filtered.
-    const GLint filter = entry.fallback ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    entry.texture.id = id;
     PlaceInArray(entry);
     entry.pixels.clear();
     entry.pixels.shrink_to_fit();
+}
+
+std::uint32_t TextureManager::NextArrayLayers(std::int32_t width, std::int32_t height, bool nearest) const {
+    const std::size_t layerBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const auto most = static_cast<std::uint32_t>(std::clamp<std::size_t>(ARRAY_BYTES / layerBytes, 1, MAX_ARRAY_LAYERS));
+    std::uint32_t layers = FIRST_ARRAY_LAYERS / 2;
+    for (const LayerArray& array : arrays)
+        if (array.width == width && array.height == height && array.nearest == nearest) layers = array.capacity;
+    return std::min(layers * 2, most);
 }
 
 void TextureManager::PlaceInArray(Entry& entry) {
@@ -137,8 +134,7 @@ void TextureManager::PlaceInArray(Entry& entry) {
         array.width = image.width;
         array.height = image.height;
         array.nearest = entry.fallback;
-        const std::size_t layerBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
-        array.capacity = static_cast<std::uint32_t>(std::clamp<std::size_t>(ARRAY_BYTES / layerBytes, 1, MAX_ARRAY_LAYERS));
+        array.capacity = NextArrayLayers(image.width, image.height, entry.fallback);
         glGenTextures(1, &array.name);
         glBindTexture(GL_TEXTURE_2D_ARRAY, array.name);
         glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, image.width, image.height, static_cast<GLsizei>(array.capacity), 0,
@@ -159,8 +155,6 @@ void TextureManager::PlaceInArray(Entry& entry) {
 
 void TextureManager::Release() {
     if (GlReady()) {
-        for (const auto& [path, entry] : cache)
-            if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
         for (const LayerArray& array : arrays) glDeleteTextures(1, &array.name);
     }
     cache.clear();
@@ -171,7 +165,7 @@ Texture TextureManager::GetTexture(const std::string& path) {
     auto found = cache.find(path);
     if (found == cache.end()) found = cache.emplace(path, Decode(path)).first;
     Entry& entry = found->second;
-    if (entry.texture.id == 0 && GlReady()) Upload(entry);
+    if (entry.texture.array == 0 && GlReady()) Upload(entry);
     return entry.texture;
 }
 

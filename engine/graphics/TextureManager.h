@@ -2,9 +2,10 @@
 // Process-wide texture cache keyed by the exact path string.
 //
 // Images are decoded with stb_image (four channels, flipped so row 0 is the bottom) on the
-// first request. The OpenGL texture is created at once when a context is current; a level
-// loaded without one (tests, tools) keeps the decoded pixels and the texture is created by
-// the first request made with a context, which the renderer makes when it first draws the sprite.
+// first request. The image goes into an array texture layer at once when a context is current
+// and its decoded pixels are then freed; a level loaded without one (tests, tools) keeps the
+// pixels until the first request made with a context, which the renderer makes when it first
+// draws the sprite.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,12 +15,11 @@
 namespace Vantor {
 
 struct Texture {
-    std::uint32_t id = 0;  // OpenGL texture name; 0 until created
     std::int32_t width = 0;
     std::int32_t height = 0;
-    // The same image as layer `layer` of the array texture `array`, which holds images of
-    // one size and filter only: sprites of different images then share one draw, and each
-    // layer samples exactly as the image's own texture does (clamped to its own edges).
+    // The image is layer `layer` of the array texture `array` (0 until created), which holds
+    // images of one size and filter only: sprites of different images then share one draw,
+    // and each layer samples clamped to its own edges. The image has no texture of its own.
     std::uint32_t array = 0;
     std::uint32_t layer = 0;
 };
@@ -57,6 +57,8 @@ private:
     void Upload(Entry& entry);
     // Copies the entry's pixels into a free layer of an array of its size and filter.
     void PlaceInArray(Entry& entry);
+    // Layers for the next array of this size and filter: the first is small, later ones double.
+    std::uint32_t NextArrayLayers(std::int32_t width, std::int32_t height, bool nearest) const;
 
     // An array texture of `capacity` layers of one size and filter, `used` of them filled.
     struct LayerArray {

@@ -21,7 +21,7 @@ inline OpenAlSoundDevice& UseLoopbackDevice(const std::string& root = AUDIO_DATA
         made = device.get();
         return device;
     };
-    SoundManager::Instance();
+    SoundManager::Instance().Device();
     return *made;
 }
 

@@ -166,3 +166,21 @@ TEST(SoundManagerTest, ReverbIsHeardInsideTheZoneOnly) {
     sounds.Update();
     EXPECT_NEAR(device.ReverbSend(), 0.5f, 1e-5f);
 }
+
+// The device opens when first needed; a reverb zone placed before then is the one it gets.
+TEST(SoundManagerTest, AZonePlacedBeforeTheDeviceOpensHoldsOnceItOpens) {
+    SoundManager& sounds = SoundManager::Instance();
+    sounds.PlaceReverb({100.f, 0.f, 0.f}, 0.f, 200.f);
+    sounds.Update();
+    EXPECT_FALSE(sounds.DeviceOpen());
+
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    ASSERT_TRUE(sounds.DeviceOpen());
+    const glm::vec3 forward{0.f, 0.f, -1.f};
+    const glm::vec3 up{0.f, -1.f, 0.f};
+    for (const auto [listenerX, send] : {std::pair{100.f, 1.f}, {400.f, 0.f}}) {
+        sounds.Device().SetListener({listenerX, 0.f, 0.f}, glm::vec3(0.f), forward, up);
+        sounds.Update();
+        EXPECT_FLOAT_EQ(device.ReverbSend(), send) << listenerX;
+    }
+}

@@ -112,7 +112,7 @@ TEST_F(RenderSceneTest, ReadingASpriteRequestsItsTextureWithoutAContext) {
     sprite.Deserialize("Resources/Assets/Crate.png;1;1;1;1;");
     EXPECT_TRUE(TextureManager::Instance().IsCached("Resources/Assets/Crate.png"));
     EXPECT_EQ(sprite.texture.width, 32);
-    EXPECT_EQ(sprite.texture.id, 0u);  // created at the first draw with a context
+    EXPECT_EQ(sprite.texture.array, 0u);  // placed in an array at the first draw with a context
 }
 
 TEST_F(RenderSceneTest, CullingKeepsBoxesThatTouchTheView) {

@@ -128,16 +128,27 @@ TEST_F(FrameTargetTest, FilteredImagesDifferByAtMostOneLevel) {
     EXPECT_GT(direct.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));
 }
 
+// Frames drawn straight to the window need neither the off-screen picture nor the screen
+// program: both are made with the first off-screen frame.
+TEST_F(FrameTargetTest, TheOffScreenTargetIsMadeWithTheFirstOffScreenFrame) {
+    Window::Main()->Show();
+    MakeScene();
+    const Picture direct = RenderWith(false, false);
+    EXPECT_EQ(graphics->GetFrameTexture(), 0u);
+    const Picture offscreen = RenderWith(true, false);
+    ASSERT_TRUE(glIsTexture(graphics->GetFrameTexture()));
+    EXPECT_EQ(offscreen.CountDifferences(direct), 0u);
+}
+
 TEST_F(FrameTargetTest, ShutdownReleasesTheGlObjectsAndInitBuildsThemAfresh) {
     Window::Main()->Show();
     MakeScene();
-    const Picture before = Render();
+    const Picture before = RenderWith(true, false);  // off-screen, so the frame target exists too
     auto font = World().GetSystem<FontSystem>();
     ASSERT_TRUE(font->IsReady());
-    const GLuint spriteTexture = TextureManager::Instance().GetTexture(WHITE_IMAGE).id;
     const GLuint spriteArray = TextureManager::Instance().GetTexture(WHITE_IMAGE).array;
     const GLuint glyphTexture = font->glyphs.at('F').textureId;
-    const GLuint textures[] = {spriteTexture, spriteArray, graphics->GetFrameTexture(), glyphTexture};
+    const GLuint textures[] = {spriteArray, graphics->GetFrameTexture(), glyphTexture};
     const GLuint programs[] = {graphics->GetObjectProgram(), ShaderManager::Instance().GetShader("Screen Shader"),
                                font->program};
     const GLuint buffers[] = {graphics->GetMatricesBuffer(), font->vertexBuffer};
@@ -167,7 +178,7 @@ TEST_F(FrameTargetTest, ShutdownReleasesTheGlObjectsAndInitBuildsThemAfresh) {
     World().DestroyAllEntities();
     World().ResetEntityIds();
     MakeScene();
-    const Picture after = Render();
+    const Picture after = RenderWith(true, false);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_GT(after.CountNonBlack(), 0u);
     EXPECT_EQ(after.CountDifferences(before), 0u);

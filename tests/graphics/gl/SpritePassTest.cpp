@@ -129,8 +129,8 @@ TEST_F(SpritePassTest, TexturesAreCreatedAtTheFirstDrawWhenReadWithoutAContext) 
     World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as a headless load leaves it
     const Picture picture = Render();
     EXPECT_TRUE(picture.At({0.f, 0.f}).Near(ToRgb(GREEN))) << picture.At({0.f, 0.f});
-    EXPECT_NE(World().GetComponent<SpriteComponent>(entity).texture.id, 0u);
-    EXPECT_EQ(TextureManager::Instance().GetTexture(image).id, World().GetComponent<SpriteComponent>(entity).texture.id);
+    EXPECT_NE(World().GetComponent<SpriteComponent>(entity).texture.array, 0u);
+    EXPECT_EQ(TextureManager::Instance().GetTexture(image).array, World().GetComponent<SpriteComponent>(entity).texture.array);
 }
 
 TEST_F(SpritePassTest, MissingImagesShowThePlaceholder) {
@@ -342,8 +342,8 @@ TEST_F(SpritePassTest, UIAndWorldSpritesNeverShareADraw) {
     EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 1u);  // the three world sprites
 }
 
-// More images of one size than one array texture holds: the run continues in a second
-// array (a second draw), and every sprite still shows its own image in entity order.
+// More images of one size than one array texture holds: the run continues in later arrays
+// (a draw each), and every sprite still shows its own image in entity order.
 TEST_F(SpritePassTest, MoreImagesInARunThanOneBatchHolds) {
     constexpr int COUNT = 80;  // more layers than an array of one-pixel images has
     std::vector<Rgb> colours;
