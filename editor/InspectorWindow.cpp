@@ -221,11 +221,17 @@ void ImGuiInspector::Update() {
         ImGui::End();
         return;
     }
-    if (ImGui::IsWindowHovered()) ImGui::SetTooltip("Will not show anything until Game Object is double clicked");
     ImGui::TextUnformatted("Name");
     EcsWorld& world = World();
-    for (Entity entity : std::vector<Entity>(world.GetActiveEntities()))
-        if (world.IsAlive(entity) && world.GetHierarchyInfo(entity).selected) EntitySection(entity);
+    bool anySelected = false;
+    for (Entity entity : std::vector<Entity>(world.GetActiveEntities())) {
+        if (!world.IsAlive(entity) || !world.GetHierarchyInfo(entity).selected) continue;
+        anySelected = true;
+        EntitySection(entity);
+    }
+    // The hint is for an empty inspector; over an entity's fields it would cover them.
+    if (!anySelected && ImGui::IsWindowHovered())
+        ImGui::SetTooltip("Will not show anything until Game Object is double clicked");
     LevelPanel();
     ImGui::End();
 }

@@ -1,6 +1,7 @@
 #include "ObjectFactory.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -234,12 +235,39 @@ rapidjson::Value ValueOf(const MemberUpdate& update, rapidjson::Document::Alloca
     return rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
-// Sets (or, when missing, appends) each key of a parsed object in turn.
+bool EndsWithLineBreak(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() <= 0) return false;
+    file.seekg(-1, std::ios::end);
+    return file.get() == '\n';
+}
+
+// Whether `current` already reads back as the update's value, so rewriting it would only
+// change its spelling: a number read as a float, an integer, and the two spellings of "no
+// parent" (-1 in new files, 65535 as saves write it).
+bool AlreadyHolds(const rapidjson::Value& current, const MemberUpdate& update) {
+    constexpr std::int32_t NO_PARENT_NEW = -1;
+    constexpr std::int32_t NO_PARENT_SAVED = 65535;
+    if (const float* number = std::get_if<float>(&update.value))
+        return current.IsNumber() && static_cast<float>(current.GetDouble()) == *number;
+    if (const std::int32_t* integer = std::get_if<std::int32_t>(&update.value)) {
+        if (!current.IsInt()) return false;
+        const bool parentKey = update.key.starts_with("EntityParent");
+        const bool bothNone = parentKey && current.GetInt() == NO_PARENT_NEW && *integer == NO_PARENT_SAVED;
+        return current.GetInt() == *integer || bothNone;
+    }
+    return false;
+}
+
+// Sets (or, when missing, appends) each key of a parsed object in turn. A value that already
+// holds what the update says is left as written, so saving an unchanged scene gives the
+// file back byte for byte.
 void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpdate>& updates) {
     auto& allocator = document.GetAllocator();
     for (const MemberUpdate& update : updates) {
         const rapidjson::Value key(update.key.data(), static_cast<rapidjson::SizeType>(update.key.size()));
         auto member = document.FindMember(key);
+        if (member != document.MemberEnd() && AlreadyHolds(member->value, update)) continue;
         if (member != document.MemberEnd())
             member->value = ValueOf(update, allocator);
         else
@@ -476,7 +504,10 @@ bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vecto
         return false;
     }
     std::string text;
-    return UpdatedText(document, updates, path, text) && WriteFileAtomically(path, text);
+    if (!UpdatedText(document, updates, path, text)) return false;
+    // A file that ended with a line break keeps it.
+    if (EndsWithLineBreak(path)) text += '\n';
+    return WriteFileAtomically(path, text);
 }
 
 bool ObjectFactory::SetFloatMember(const std::string& path, const std::string& key, float value) {
