@@ -110,7 +110,7 @@ bool SceneManager::SaveLevel(const std::string& name) {
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (objectFactory.maxEntityCount <= 0 || objectFactory.maxEntityCount < saved || !exists)
-        if (!objectFactory.CreateLevelFile(path, saved)) return false;
+        return objectFactory.WriteNewLevel(path, saved);
     return objectFactory.WriteLevel(path);
 }
 

@@ -484,6 +484,19 @@ bool ObjectFactory::WriteLevel(const std::string& path) {
     return LevelMemberUpdates(updates) && ApplyMemberUpdates(path, updates);
 }
 
+bool ObjectFactory::WriteNewLevel(const std::string& path, std::int32_t slots) {
+    if (slots < 0) {
+        std::cerr << "Level \"" << path << "\" not created: " << slots << " entity slots\n";
+        return false;
+    }
+    std::vector<MemberUpdate> updates;
+    if (!LevelMemberUpdates(updates)) return false;
+    rapidjson::Document document;
+    document.Parse(LevelFileText(slots).c_str());
+    std::string text;
+    return UpdatedText(document, updates, path, text) && WriteFileAtomically(path, text);
+}
+
 // ---- member writers -------------------------------------------------------------------------
 
 bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vector<MemberUpdate>& updates) {
