@@ -259,15 +259,20 @@ bool AlreadyHolds(const rapidjson::Value& current, const MemberUpdate& update) {
     return false;
 }
 
-// Sets (or, when missing, appends) each key of a parsed object in turn. A value that already
-// holds what the update says is left as written, so saving an unchanged scene gives the
-// file back byte for byte.
-void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpdate>& updates) {
+// Whether an update of a file already on disk leaves values that already hold what the
+// update says as they are written, so saving an unchanged scene gives the file back byte for
+// byte; a file made afresh takes every value in the writer's own spelling.
+enum class Spelling { KeepEquivalent, Rewrite };
+
+// Sets (or, when missing, appends) each key of a parsed object in turn.
+void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpdate>& updates, Spelling spelling) {
     auto& allocator = document.GetAllocator();
     for (const MemberUpdate& update : updates) {
         const rapidjson::Value key(update.key.data(), static_cast<rapidjson::SizeType>(update.key.size()));
         auto member = document.FindMember(key);
-        if (member != document.MemberEnd() && AlreadyHolds(member->value, update)) continue;
+        const bool keep = spelling == Spelling::KeepEquivalent && member != document.MemberEnd() &&
+                          AlreadyHolds(member->value, update);
+        if (keep) continue;
         if (member != document.MemberEnd())
             member->value = ValueOf(update, allocator);
         else
@@ -277,8 +282,8 @@ void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpda
 
 // Applies the updates to `document` (a JSON object) and gives its pretty text.
 bool UpdatedText(rapidjson::Document& document, const std::vector<MemberUpdate>& updates, const std::string& path,
-                 std::string& text) {
-    ApplyToDocument(document, updates);
+                 std::string& text, Spelling spelling = Spelling::Rewrite) {
+    ApplyToDocument(document, updates, spelling);
     if (!PrettyJson(document, text)) {
         std::cerr << "Could not write \"" << path << "\": a value is not a finite number; the file is unchanged\n";
         return false;
@@ -517,7 +522,7 @@ bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vecto
         return false;
     }
     std::string text;
-    if (!UpdatedText(document, updates, path, text)) return false;
+    if (!UpdatedText(document, updates, path, text, Spelling::KeepEquivalent)) return false;
     // A file that ended with a line break keeps it.
     if (EndsWithLineBreak(path)) text += '\n';
     return WriteFileAtomically(path, text);
