@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "editor/EditorLog.h"
+#include "editor/EditorMenus.h"
+#include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
@@ -87,6 +89,35 @@ TEST_F(LevelSavingTest, NamesThatAreNoFileNamesWriteNothing) {
         EXPECT_TRUE(ConsoleSays("cannot save the level")) << name;
     }
     EXPECT_TRUE(fs::is_empty("Resources/Levels"));
+    EXPECT_FALSE(fs::exists("Resources/Escaped.json"));
+}
+
+TEST_F(LevelSavingTest, NewScenesTakeTheNextFreeNumbersAndJoinTheLevelList) {
+    SceneManager& scenes = SceneManager::Instance();
+    std::ofstream("Resources/Levels.json") << "{\"Files\": \"Level 1.json;\"}";
+    std::ofstream(Level("Level 1.json")) << "{\"listed\": true}";
+    std::ofstream(Level("Level 2.json")) << "{\"unlisted\": true}";
+    scenes.levels = {"Level 1.json"};
+    scenes.levelCount = 0;
+    NewScene();
+    NewScene();
+    EXPECT_EQ(ReadAll(Level("Level 1.json")), "{\"listed\": true}");
+    EXPECT_EQ(ReadAll(Level("Level 2.json")), "{\"unlisted\": true}") << "a file on disk is never overwritten";
+    EXPECT_TRUE(fs::exists(Level("Level 3.json")));
+    EXPECT_TRUE(fs::exists(Level("Level 4.json")));
+    EXPECT_EQ(scenes.currentLevel, "Level 4.json");
+    EXPECT_NE(ReadAll("Resources/Levels.json").find("Level 1.json;Level 3.json;Level 4.json;"), std::string::npos)
+        << ReadAll("Resources/Levels.json");
+}
+
+TEST_F(LevelSavingTest, PrefabNamesThatAreNoFileNamesWriteNothing) {
+    fs::create_directories("Resources/Archetypes");
+    const Entity entity = Make("Crate");
+    for (const char* name : {"", "../Escaped", "Sub/Crate", "a;b"}) {
+        EXPECT_FALSE(SaveEntityAsPrefab(name, entity)) << name;
+        EXPECT_TRUE(ConsoleSays("cannot save the prefab")) << name;
+    }
+    EXPECT_TRUE(fs::is_empty("Resources/Archetypes"));
     EXPECT_FALSE(fs::exists("Resources/Escaped.json"));
 }
 
