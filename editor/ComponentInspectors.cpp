@@ -178,6 +178,7 @@ void AcceptTextureDrop(std::string& path, Texture* texture) {
     const FileRecord* file = DroppedFile();
     if (!file) return;
     if (!IsTextureFile(*file)) {
+        EditorLog("\"" + file->name + "\" is not a png or bmp texture; nothing was changed");
         ImGui::OpenPopup(TEXTURE_ERROR);
         return;
     }
@@ -519,10 +520,12 @@ void InspectSound(AudioEmitterComponent& emitter) {
         emitter.sound.system->Set3DMinMaxDistance(emitter.sound.channel, 0.f, emitter.maxDistance);
     ImGui::TextUnformatted("Drag Drop Sound Path Here");
     if (const FileRecord* file = DroppedFile()) {
-        if (DropSoundFile(emitter, *file))
+        if (DropSoundFile(emitter, *file)) {
             EditorLog("sound path set to " + emitter.soundPath);
-        else
+        } else {
+            EditorLog("\"" + file->name + "\" is not an ogg or wav sound; nothing was changed");
             ImGui::OpenPopup(SOUND_ERROR);
+        }
     }
     ErrorPopup(SOUND_ERROR, "Error!, Please only put in sound files!");
 }

@@ -37,6 +37,13 @@ constexpr const char* DELETE_COMPONENT_WITH_BODY = "1200 227";
 constexpr const char* RIGIDBODY_IN_DELETE_POPUP = "1200 276";
 constexpr const char* CLONE_OBJECT = "1060 227";
 constexpr const char* DELETE_OBJECT = "1180 227";
+constexpr const char* SPRITE_HEADER = "1060 199";
+constexpr const char* SPRITE_DROP_TEXT = "1080 345";
+constexpr const char* ERROR_POPUP_CLOSE = "517 378";
+// The project window's folders and the file window's first entry.
+constexpr const char* ASSETS_FOLDER = "60 601";
+constexpr const char* LEVELS_FOLDER = "60 635";
+constexpr const char* FIRST_FILE = "300 566";
 constexpr const char* FIXTURE_LEVEL = "Level 2.json";
 constexpr unsigned RIGIDBODY_BIT = 1u << 1;
 
@@ -243,6 +250,32 @@ TEST_F(EditorTest, AddRemoveCloneAndDeleteShowInTheDump) {
     ASSERT_EQ(deleted.size(), 3u);
     for (const Entity& entity : deleted) EXPECT_NE(entity.id, cloned[1].id) << "the original Lamp is gone";
     EXPECT_NE(Named(deleted, "Lamp"), nullptr) << "its clone stays";
+}
+
+// A drag from `from` released over `to` over six frames from `frame`.
+std::string Drag(int frame, const char* from, const char* to) {
+    const auto at = [frame](int offset) { return std::to_string(frame + offset); };
+    return at(0) + " mouse " + from + "\n" + at(1) + " down LMB\n" + at(2) + " mouse 500 500\n" + at(3) + " mouse " +
+           to + "\n" + at(4) + " mouse " + to + "\n" + at(5) + " up LMB\n";
+}
+
+TEST_F(EditorTest, OnlyATextureDroppedOnTheSpriteChangesIt) {
+    std::string script = Click(2, FIRST_ENTRY) + Click(6, SPRITE_HEADER);
+    // A level file is refused: the sprite keeps its texture and the console says why.
+    script += Click(10, LEVELS_FOLDER) + Drag(14, FIRST_FILE, SPRITE_DROP_TEXT);
+    // The error popup is closed; then the first image of Assets/ is taken.
+    script += Click(22, ERROR_POPUP_CLOSE);
+    script += Click(26, ASSETS_FOLDER) + Drag(30, FIRST_FILE, SPRITE_DROP_TEXT);
+    ASSERT_EQ(Run(script, {"--level", FIXTURE_LEVEL, "--frames", "40", "--dump", "21:refused.json", "--dump",
+                           "39:taken.json"}),
+              0)
+        << errors;
+    EXPECT_NE(errors.find("\"Level 1.json\" is not a png or bmp texture"), std::string::npos) << errors;
+    EXPECT_NE(Named(Entities("refused.json"), "Crate")->record.find("Sprite{Resources/Assets/DefaultSprite.png;"),
+              std::string::npos);
+    EXPECT_NE(Named(Entities("taken.json"), "Crate")->record.find("Sprite{Resources/Assets/Black.png;"),
+              std::string::npos)
+        << Named(Entities("taken.json"), "Crate")->record;
 }
 
 TEST_F(EditorTest, AnUnchangedLevelSavesToTheSameBytes) {
