@@ -3,7 +3,7 @@
 #include "app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/SoundRequests.h"
 #include "engine/graphics/GraphicsSystem.h"
@@ -13,23 +13,24 @@
 #include "engine/serialization/SceneState.h"
 #include "game/CameraSystem.h"
 #include "game/DebugDrawSystem.h"
+#include "game/LogicSystem.h"
+#include "game/MenuControllerSystem.h"
 #include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
+#include "game/UISystem.h"
 
 namespace Vantor {
 
 namespace {
 
-void ConnectTransition(SystemManager& systems) {
-    TransitionHooks& transition = systems.transitionHooks;
+void ConnectTransition(EcsWorld& world) {
+    TransitionHooks& transition = world.Systems().transitionHooks;
     transition.loadLevel = [](const std::string& name) { SceneManager::Instance().LoadLevel(name); };
     transition.getFadeInOnLoad = [] { return PlayerStatus::Instance().fadeInOnLoad; };
     transition.setFadeInOnLoad = [](bool fadeIn) { PlayerStatus::Instance().fadeInOnLoad = fadeIn; };
-    transition.resetRunState = [] {
-        World().Systems().gameIsPaused = false;
-        appState.timeScale = 1.f;
-    };
+    if (auto menus = world.GetSystem<MenuControllerSystem>())
+        transition.resetRunState = [menus = menus.get()] { menus->ResumeGame(); };
 }
 
 // The level file's start position is the player's: where a level starts and the first
@@ -43,16 +44,23 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
 }
 
-// F6 flips vsync; the window that does it belongs to the application.
+// F6 flips vsync, while playing and in the menus; the window that does it belongs to the
+// application.
 void ConnectPlayer(EcsWorld& world) {
     if (auto player = world.GetSystem<PlayerControllerSystem>()) player->toggleVsync = ToggleVsync;
+    if (auto menus = world.GetSystem<MenuControllerSystem>()) menus->toggleVsync = ToggleVsync;
 }
 
-// A level load ends any shake mode: the camera follows the character again.
+// A level load ends any shake mode: the camera follows the character again. The UI system
+// starts from the level's camera position, so the interface does not jump on the first step.
 void ConnectCamera(EcsWorld& world, SceneState& scene) {
     auto camera = world.GetSystem<CameraSystem>();
-    if (!camera) return;
-    scene.cameraPlaced = [camera = camera.get()] { camera->followEnabled = true; };
+    auto ui = world.GetSystem<UISystem>();
+    scene.cameraPlaced = [camera = camera.get(), ui = ui.get()] {
+        if (camera) camera->followEnabled = true;
+        const CameraState& state = CameraState::Instance();
+        if (ui) ui->lastCameraPosition = {state.position, static_cast<float>(state.depth)};
+    };
 }
 
 // Gameplay's sound requests play as one-shots; the level loader places the reverb; the
@@ -86,6 +94,15 @@ void ConnectParticles(EcsWorld& world) {
     };
 }
 
+// Scripts live as long as their entity: a deleted entity releases its own, clearing the scene
+// releases them all before any entity goes.
+void ConnectLogic(EcsWorld& world) {
+    auto logic = world.GetSystem<LogicSystem>();
+    if (!logic) return;
+    world.hooks.entityDeleted = [logic = logic.get()](Entity entity) { logic->RemoveScripts(entity); };
+    world.hooks.beforeDestroyAll = [logic = logic.get()] { logic->ClearScripts(); };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -97,10 +114,11 @@ void ConnectRenderer(EcsWorld& world) {
 }  // namespace
 
 void ConnectLayers(EcsWorld& world) {
-    ConnectTransition(world.Systems());
+    ConnectTransition(world);
     world.hooks.afterDestroyAll = [] { SceneState::Instance().objectCount = 0; };
     ConnectLevelStart(SceneState::Instance());
     ConnectCamera(world, SceneState::Instance());
+    ConnectLogic(world);
     ConnectRenderer(world);
     ConnectPlayer(world);
     ConnectAudio(world);

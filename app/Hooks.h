@@ -1,7 +1,7 @@
 #pragma once
 // Connects the layers: every place where a lower layer calls up (the frame loop's level
-// transition, entity destruction, the level start position, the camera after a load, the
-// renderer's characters and debug outlines, the player's vsync key, the sound requests, the
+// transition and its menu reset, entity destruction, the level start position, the camera
+// and the interface after a load, the renderer's characters and debug outlines, the vsync key, the sound requests, the
 // reverb placement, the listener, the particles' prefab and push) gets the higher layer's
 // function here, and nowhere else.
 namespace Vantor {

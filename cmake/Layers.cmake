@@ -1,12 +1,13 @@
 # The layers of the engine as CMake libraries, and the checks that keep them apart.
 #
 # vantor_layer(target folder [PUBLIC deps...] [PRIVATE deps...])
-#   Builds every .cpp of `folder` into a static library. Its include root (in the build
+#   Builds every .cpp under `folder` (subfolders included) into a static library. Its include root (in the build
 #   folder) holds a symbolic link to `folder` only: code of this layer and of the layers
 #   linking it writes "folder/Header.h", and no other folder of the tree is reachable.
 #
 # vantor_layer_checks()
-#   Adds the target vantor_layer_check, which compiles every header of every layer alone
+#   Adds the target vantor_layer_check, which compiles every header of every layer (subfolders
+#   included) alone
 #   with exactly its layer's include paths (a header that includes a higher layer fails),
 #   and, with tests on, a test that such an include really is refused.
 
@@ -19,7 +20,7 @@ function(vantor_layer target folder)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
 
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${root})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -33,7 +34,7 @@ function(vantor_layer_checks)
   add_custom_target(vantor_layer_check)
   foreach(layer ${layers})
     get_target_property(folder ${layer} VANTOR_FOLDER)
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
     set(units)
     foreach(header ${headers})
       string(MAKE_C_IDENTIFIER ${header} unit)

@@ -9,6 +9,7 @@
 #include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/Random.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/ViewArea.h"
 #include "game/CameraComponent.h"
@@ -51,9 +52,8 @@ void CameraSystem::Init() {
 }
 
 std::int32_t CameraSystem::RandomWord() {
-    // minstd words are below 2^31: their top 15 bits are a value from 0 to 32767.
-    constexpr int DROPPED_BITS = 16;
-    return static_cast<std::int32_t>(random() >> DROPPED_BITS) & RANDOM_WORD_MAX;
+    static_assert(Random::RANDOM_MAX == RANDOM_WORD_MAX);
+    return Random::Instance().Draw();
 }
 
 void CameraSystem::Update() {

@@ -4,7 +4,6 @@
 // shake mode it holds a base position and shakes around it. In the editor the arrow keys,
 // F1 / F2 and the middle mouse button steer it instead.
 #include <cstdint>
-#include <random>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -52,11 +51,8 @@ private:
     void TickShake(CameraState& camera);
     void Follow(CameraState& camera, Entity target) const;
     void SteerByKey(std::int32_t key);
-    // A pseudo-random integer from 0 to 32767.
+    // A pseudo-random integer from 0 to 32767, from the game's one random source.
     std::int32_t RandomWord();
-
-    // A fixed seed: scripted runs and their dumps repeat exactly.
-    std::minstd_rand random{1u};
 };
 
 }  // namespace Vantor

@@ -29,6 +29,7 @@
 #include "engine/physics/ParentChildSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "game/SoulComponent.h"
@@ -41,6 +42,10 @@ namespace {
 using Box = BoxCollider2DComponent;
 
 const std::string HUB_LEVEL = "Level 16.json";
+// The first level teaches the abilities: there they wait for the level's own trigger (the
+// emoji-and-zoom script). Every later level is played with them, so a new game, a level
+// entered from the editor or through a transition never leaves the player without them.
+const std::string FIRST_LEVEL = "Level 10.json";
 const std::string PLAYER_TAG = "Player";
 const std::string HITCHHIKE_TAG = "Hitchhike";
 const char* const INDICATOR_PREFAB = "Indicator";
@@ -180,6 +185,7 @@ void PlayerControllerSystem::Update() {
 void PlayerControllerSystem::TakeControl() {
     const Entity character = FirstEntity();
     ControlledCharacter::Instance().entity = character;
+    if (SceneManager::Instance().currentLevel != FIRST_LEVEL) PlayerStatus::Instance().abilitiesUnlocked = true;
     if (!World().HasComponent<TransformComponent>(character)) return;
     if (SceneManager::Instance().currentLevel == HUB_LEVEL) {
         PlaceInHub(character);
@@ -627,6 +633,10 @@ void PlayerControllerSystem::Pause() {
     PlayerStatus& status = PlayerStatus::Instance();
     World().Systems().gameIsPaused = true;
     if (!status.indicatorsVisible) DropMarkers();
+    if (auto menus = World().GetSystem<MenuControllerSystem>()) {
+        menus->RepositionMenus();
+        menus->UpdateMenus();
+    }
 }
 
 void PlayerControllerSystem::JumpToDebugSpot(int key) {

@@ -14,6 +14,8 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
+#include "game/LogicSystem.h"
+#include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SoulSystem.h"
 
@@ -50,6 +52,8 @@ bool SceneManager::LoadLevel(const std::string& name) {
     CameraState& camera = CameraState::Instance();
     camera.position = {0.f, 0.f};
     camera.depth = 0;
+    // Before the level's own entities, so the menus take the lowest ids.
+    if (auto menus = World().GetSystem<MenuControllerSystem>()) menus->InitMenus();
 
     const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
@@ -90,9 +94,11 @@ void SceneManager::StartLevel() {
 void SceneManager::ClearScene() {
     EcsWorld& world = World();
     // Emitters are paused, not stopped: a looping sound's channel lives in the sound cache.
-    // The logic system's scripts are released by DestroyAllEntities' first hook.
+    // The scripts go before any entity, while everything they might look at still exists.
     if (auto audio = world.GetSystem<AudioSystem>()) audio->PauseEmitters();
+    if (auto logic = world.GetSystem<LogicSystem>()) logic->ClearScripts();
     if (world.Systems().transitionHooks.dropTileMap) world.Systems().transitionHooks.dropTileMap();
+    if (auto menus = world.GetSystem<MenuControllerSystem>()) menus->ClearMenus();
     world.DestroyAllEntities();
     // Deletions queued for the old scene would hit the new entities that reuse their ids.
     world.pendingDeletions.clear();

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes Resources/Levels/Level 1.json: a small scene that shows what the renderer draws.
+"""Writes Resources/Levels/Showcase.json: a small scene that shows what the renderer draws.
+
+The tests and benchmarks load it by name; it is not one of the game's listed levels.
 
 Layered backdrops and ground, overlapping crates, a character, an animated gem under a warm
 light, a UI panel and a line of text. Run from the repository root:
@@ -96,7 +98,7 @@ def main():
         level["Entity%d" % i] = record
     for i in range(len(entities)):
         level["EntityParent%d" % i] = -1
-    path = os.path.join("Resources", "Levels", "Level 1.json")
+    path = os.path.join("Resources", "Levels", "Showcase.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     temporary = path + ".tmp"
     with open(temporary, "w") as f:

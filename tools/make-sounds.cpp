@@ -106,6 +106,55 @@ Samples Song(const std::vector<double>& chord, const std::vector<double>& melody
     return out;
 }
 
+// A theme loop: a bass note per bar, an arpeggio over the bar's chord and a melody, all
+// whole bars long so the end meets the start. chords: root frequencies, one per bar; the
+// arpeggio climbs the root's major or minor triad; melody: one frequency per beat (0 rests).
+Samples ThemeLoop(const std::vector<double>& chords, bool minor, const std::vector<double>& melody, double beat,
+                  double brightness) {
+    const int beatsPerBar = 4;
+    const double bar = beat * beatsPerBar;
+    const double seconds = bar * static_cast<double>(chords.size());
+    Samples out(Frames(seconds));
+    const double third = minor ? 1.189207 : 1.259921;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const std::size_t barIndex = std::min(static_cast<std::size_t>(t / bar), chords.size() - 1);
+        const double root = chords[barIndex];
+        const double inBar = t - static_cast<double>(barIndex) * bar;
+        const double bass = std::sin(TAU * root / 2 * t) * Envelope(inBar, 0.02, bar * 0.5);
+        const double steps[] = {1.0, third, 1.498307, 2.0};
+        const double sixteenth = beat / 2;
+        const std::size_t step = static_cast<std::size_t>(inBar / sixteenth) % 4;
+        const double local = std::fmod(inBar, sixteenth);
+        const double f = root * steps[step];
+        const double arp = (std::sin(TAU * f * t) + brightness * std::sin(TAU * 2 * f * t) / 3) * Envelope(local, 0.005, sixteenth * 0.5);
+        const std::size_t note = std::min(static_cast<std::size_t>(t / beat), melody.size() - 1);
+        const double noteLocal = t - static_cast<double>(note) * beat;
+        const double lead = melody[note] > 0 ? std::sin(TAU * melody[note] * t + 0.3 * std::sin(TAU * 5 * t)) * Envelope(noteLocal, 0.03, beat * 0.7) : 0.0;
+        out[i] = static_cast<float>(0.35 * bass + 0.18 * arp + 0.3 * lead);
+    }
+    return out;
+}
+
+// A bed of filtered noise with slow swells and, every `every` seconds, a short tone:
+// drips in the cave, bubbles in the sea, birds in the forest.
+Samples Ambience(double seconds, float cutoff, double every, double from, double to, std::uint32_t seed) {
+    Samples out(Frames(seconds));
+    Noise noise{seed};
+    float low = 0.f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        low += cutoff * (noise.Next() - low);
+        out[i] = low * static_cast<float>(0.6 + 0.4 * std::sin(TAU * t / seconds * 2));
+    }
+    const Samples call = Sweep(0.18, from, to, 0.005, 0.05, 0.2);
+    for (double at = every / 2; at + 0.2 < seconds; at += every) {
+        const std::size_t start = static_cast<std::size_t>(Frames(at));
+        for (std::size_t i = 0; i < call.size(); ++i) out[start + i] += 0.5f * call[i];
+    }
+    return out;
+}
+
 void Normalise(Samples& samples, float peak) {
     float top = 0.f;
     for (float s : samples) top = std::max(top, std::fabs(s));
@@ -240,6 +289,35 @@ void MakeGameSounds(const std::string& folder) {
              Song({261.63, 329.63, 392.0}, {523.25, 587.33, 659.25, 783.99, 659.25, 587.33, 523.25, 392.0}, 0.75), 0.7f);
     WriteOgg(folder + "Sorvane_Normal_Ending.ogg",
              Song({220.0, 261.63, 329.63}, {440.0, 392.0, 349.23, 329.63, 349.23, 392.0, 329.63, 293.66}, 0.8), 0.7f);
+    // One loop per world, the hub and the title: eight bars each.
+    const double A3 = 220.0, C4 = 261.63, D4 = 293.66, E4 = 329.63, F4 = 349.23, G4 = 392.0, A4 = 440.0, B4 = 493.88,
+                 C5 = 523.25, D5 = 587.33, E5 = 659.25, G5 = 783.99;
+    WriteOgg(folder + "MusicCrystal.ogg",
+             ThemeLoop({A3, F4 / 2, C4, G4 / 2, A3, F4 / 2, D4 / 2 * 2, E4 / 2}, true,
+                       {E5, 0, D5, C5, A4, 0, C5, 0, B4, 0, G4, 0, A4, 0, 0, 0, E5, 0, G5, E5, D5, 0, C5, 0,
+                        D5, 0, B4, 0, A4, 0, 0, 0}, 0.42, 0.8), 0.7f);
+    WriteOgg(folder + "MusicSea.ogg",
+             ThemeLoop({D4 / 2, A3, C4 / 2 * 2, G4 / 2, D4 / 2, F4 / 2, G4 / 2, A3}, true,
+                       {A4, 0, 0, C5, D5, 0, 0, 0, C5, 0, A4, 0, G4, 0, 0, 0, A4, 0, C5, 0, D5, 0, F4 * 2, 0,
+                        E5, 0, D5, 0, A4, 0, 0, 0}, 0.5, 0.3), 0.7f);
+    WriteOgg(folder + "MusicForest.ogg",
+             ThemeLoop({C4, G4 / 2, A3, F4 / 2, C4, G4 / 2, F4 / 2, G4 / 2}, false,
+                       {G4, A4, C5, 0, D5, C5, A4, 0, G4, 0, E4, G4, A4, 0, 0, 0, C5, D5, E5, 0, D5, C5, A4, 0,
+                        G4, A4, G4, E4, D4, 0, 0, 0}, 0.36, 0.5), 0.7f);
+    WriteOgg(folder + "MusicHub.ogg",
+             ThemeLoop({F4 / 2, C4, D4 / 2, A3, F4 / 2, C4, G4 / 2, C4}, false,
+                       {A4, 0, 0, 0, G4, 0, F4, 0, E4, 0, 0, 0, C4 * 2, 0, 0, 0, A4, 0, C5, 0, B4, 0, G4, 0,
+                        A4, 0, 0, 0, 0, 0, 0, 0}, 0.55, 0.4), 0.7f);
+    WriteOgg(folder + "MusicTitle.ogg",
+             ThemeLoop({A3, F4 / 2, C4, G4 / 2}, true,
+                       {E5, 0, 0, 0, D5, 0, C5, 0, B4, 0, 0, 0, C5, 0, 0, 0}, 0.6, 0.6), 0.7f);
+    WriteOgg(folder + "AmbienceCave.ogg", Ambience(8.0, 0.05f, 1.7, 1800, 900, 41), 0.5f);
+    WriteOgg(folder + "AmbienceSea.ogg", Ambience(8.0, 0.12f, 1.3, 300, 1200, 42), 0.5f);
+    WriteOgg(folder + "AmbienceForest.ogg", Ambience(8.0, 0.2f, 1.1, 2400, 3400, 43), 0.5f);
+    // Creature effects.
+    WriteOgg(folder + "moledig.ogg", Crack(1.2, 9, 51));
+    WriteOgg(folder + "beetlebuzz.ogg", Mix(Sweep(1.0, 170, 190, 0.05, 0.6, 1.0), Crack(1.0, 20, 52), 0.15f), 0.6f);
+    WriteOgg(folder + "checkpoint.ogg", Chime({523.25, 659.25, 783.99, 1046.5}, 0.07, 0.3));
 }
 
 // The middle pages' audio scrambled, their checksums made right again: every page is

@@ -86,12 +86,20 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
     return cache.emplace(path, entry).first->second;
 }
 
-void SoundManager::PlayOneShot(const std::string& path, float volume) {
-    SoundEntry& entry = GetSound(path, ONE_SHOT_CREATE_VOLUME, false);
+void SoundManager::PlayOneShot(const std::string& path, float volume) { PlayEntry(path, ONE_SHOT_CREATE_VOLUME, volume); }
+
+void SoundManager::PlayEntry(const std::string& path, float createVolume, float volume) {
+    SoundEntry& entry = GetSound(path, createVolume, false);
     if (entry.sound.id == 0) return;
     entry.isPlaying = true;
     entry.result = StartChannel(entry, false, entry.channel);
     if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
+}
+
+void SoundManager::PauseEntry(const std::string& path) {
+    const auto found = cache.find(path);
+    if (found == cache.end() || !found->second.isPlaying) return;
+    CheckResult(device->SetPaused(found->second.channel, true));
 }
 
 void SoundManager::PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance) {

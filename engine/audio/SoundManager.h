@@ -45,6 +45,11 @@ public:
     // A one-shot effect: the entry with create volume 0.3 and no loop, played through the
     // entry at `volume`. The results of the play and volume calls go to the entry.
     void PlayOneShot(const std::string& path, float volume);
+    // A sound played through its entry (music, say): created at `createVolume` on the first
+    // request, played at `volume`; the entry keeps the channel, so PauseEntry can stop it.
+    void PlayEntry(const std::string& path, float createVolume, float volume);
+    // Pauses the channel the path's entry last played on; nothing when it never played.
+    void PauseEntry(const std::string& path);
     // Places the reverb zone: full within `minDistance` of the centre, none beyond `maxDistance`.
     void PlaceReverb(const glm::vec3& centre, float minDistance, float maxDistance);
     // Refills the streams once for the frame and stores the result in every entry.

@@ -29,6 +29,7 @@ enum KeyCode : int {
     KEY_F3 = 61,
     KEY_F5 = 63,
     KEY_F6 = 64,
+    KEY_F8 = 66,
     KEY_F11 = 69,
     KEY_NONE = 70,  // never set
     KEY_LMB = 71,

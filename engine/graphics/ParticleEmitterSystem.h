@@ -3,12 +3,12 @@
 // with random positions, pushes and lifetimes, on every running fixed step.
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 
@@ -18,9 +18,8 @@ class ParticleEmitterComponent;
 
 class ParticleEmitterSystem : public ListeningSystem {
 public:
-    static constexpr std::uint32_t DEFAULT_SEED = 1;
     // Draws are whole numbers from 0 to RANDOM_MAX.
-    static constexpr int RANDOM_MAX = 32767;
+    static constexpr int RANDOM_MAX = Random::RANDOM_MAX;
     inline static const std::string PARTICLE_PREFAB = "Particle";
 
     ParticleEmitterSystem() : ListeningSystem(PARTICLE_EMITTER_SYSTEM) {}
@@ -31,11 +30,11 @@ public:
     void Shutdown() override;
     void Receive(Event& event) override;
 
-    // Restarts the one random sequence every spawn draws from: a seed gives the same
-    // pattern every time. It starts at DEFAULT_SEED, so a run repeats the previous one.
-    void Seed(std::uint32_t seed) { random.seed(seed); }
+    // Spawns draw from the game's one random source (Random): seeding it gives the same
+    // pattern every time.
+    void Seed(std::uint32_t seed) { Random::Instance().Seed(seed); }
     // The next draw, 0 to RANDOM_MAX.
-    int Draw() { return static_cast<int>(random() >> RANDOM_SHIFT); }
+    int Draw() { return Random::Instance().Draw(); }
 
     // Set by the app: builds a prefab outside the hierarchy (NO_ENTITY when it is missing),
     // and adds a push to an entity's rigid-body force.
@@ -46,8 +45,6 @@ public:
     Entity templateEntity = NO_ENTITY;
 
 private:
-    static constexpr int RANDOM_SHIFT = 17;  // 32-bit engine output down to 15 bits
-
     // A draw scaled to 0..range.
     float Uniform(float range) { return static_cast<float>(Draw()) / (static_cast<float>(RANDOM_MAX) / range); }
     double Uniform(double range) { return Draw() / (RANDOM_MAX / range); }
@@ -61,7 +58,6 @@ private:
     glm::vec2 DrawPush(const ParticleEmitterComponent& emitter, double angle);
     void SetTransform(Entity particle, const ParticleEmitterComponent& emitter, glm::vec2 position);
 
-    std::mt19937 random{DEFAULT_SEED};
     std::vector<Entity> firing;
     bool reportedMissingPrefab = false;
 };

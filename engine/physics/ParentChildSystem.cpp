@@ -94,7 +94,13 @@ void ParentChildSystem::UpdateChild(Entity child) {
 
 std::vector<Entity> ParentChildSystem::CollectDescendants(Entity entity) const {
     std::vector<Entity> found;
-    if (entity >= MAX_ENTITIES) return found;
+    CollectDescendantsInto(entity, found);
+    return found;
+}
+
+void ParentChildSystem::CollectDescendantsInto(Entity entity, std::vector<Entity>& found) const {
+    found.clear();
+    if (entity >= MAX_ENTITIES) return;
     EcsWorld& world = World();
     // Hierarchy records read from a file may form a cycle; nobody is collected twice. The
     // marks are cleared again on the way out, so the table is allocated once.
@@ -111,32 +117,29 @@ std::vector<Entity> ParentChildSystem::CollectDescendants(Entity entity) const {
     // Each entity's children are listed together, then each child's own descendants in turn:
     // a depth-first walk over the lists, kept on an explicit stack so deep chains cannot
     // exhaust the call stack.
-    struct Span {
-        std::size_t next, end;
-    };
-    std::vector<Span> stack;
+    walk.clear();
     std::size_t begin = found.size();
     appendChildrenOf(entity);
-    stack.push_back({begin, found.size()});
-    while (!stack.empty()) {
-        Span& top = stack.back();
+    walk.push_back({begin, found.size()});
+    while (!walk.empty()) {
+        Span& top = walk.back();
         if (top.next == top.end) {
-            stack.pop_back();
+            walk.pop_back();
             continue;
         }
         const Entity child = found[top.next++];
         begin = found.size();
         appendChildrenOf(child);
-        stack.push_back({begin, found.size()});
+        walk.push_back({begin, found.size()});
     }
     seen[entity] = false;
     for (Entity descendant : found) seen[descendant] = false;
-    return found;
 }
 
 void ParentChildSystem::MarkDescendantsDirty(Entity entity) {
     EcsWorld& world = World();
-    for (Entity descendant : CollectDescendants(entity)) world.GetComponent<ChildComponent>(descendant).isDirty = true;
+    CollectDescendantsInto(entity, dirtied);
+    for (Entity descendant : dirtied) world.GetComponent<ChildComponent>(descendant).isDirty = true;
 }
 
 bool ParentChildSystem::CanSetParent(Entity parent, Entity child) const {

@@ -40,9 +40,19 @@ private:
     // The case of one child: resync, dirty or follow, then the zero-scale rule. In the step
     // the controlled character keeps its own scale and the sprite facing follows the parent.
     void Refresh(Entity child, ChildComponent& link, TransformComponent& transform, bool characterKeepsScale);
+    // Marks every descendant dirty. Parents move every step, so the walk reuses the scratch
+    // lists below and allocates nothing once they have grown.
     void MarkDescendantsDirty(Entity entity);
+    // CollectDescendants into `found` (emptied first).
+    void CollectDescendantsInto(Entity entity, std::vector<Entity>& found) const;
 
+    // A run of `found` whose children are still to be listed.
+    struct Span {
+        std::size_t next, end;
+    };
     mutable std::vector<bool> collected;  // scratch marks of CollectDescendants
+    mutable std::vector<Span> walk;       // scratch stack of CollectDescendants
+    std::vector<Entity> dirtied;          // scratch list of MarkDescendantsDirty
 };
 
 }  // namespace Vantor

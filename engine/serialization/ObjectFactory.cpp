@@ -424,7 +424,7 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
 
     camera.position = {level.startX, level.startY};
     camera.depth = 0;
-    // The UI system's last camera position is set here, once that system holds it.
+    // The camera system follows again and the UI system starts from here.
     if (const auto& cameraPlaced = SceneState::Instance().cameraPlaced) cameraPlaced();
     return true;
 }

@@ -171,12 +171,12 @@ TEST_F(AudioSystemTest, ListenerFollowsTheCharacterForSpatialEmitters) {
 TEST_F(AudioSystemTest, LevelLoadPlacesTheReverbAndPausesTheOldEmittersFirst) {
     const Entity loop = MakeEmitter(LOOP + ";1;1;1;0;");
     const SoundEntry playing = Emitter(loop).sound;
-    ASSERT_TRUE(SceneManager::Instance().LoadLevel("Level 1.json"));
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel("Showcase.json"));
     bool stillPlaying = true;
     device->IsPlaying(playing.channel, stillPlaying);
     EXPECT_FALSE(stillPlaying);
 
-    // "Level 1.json": camera bounds -1000..1000 x -600..600, so the centre (0, 0) and 1000.
+    // "Showcase.json": camera bounds -1000..1000 x -600..600, so the centre (0, 0) and 1000.
     SoundDevice& output = SoundManager::Instance().Device();
     const glm::vec3 forward{0.f, 0.f, -1.f};
     const glm::vec3 up{0.f, -1.f, 0.f};

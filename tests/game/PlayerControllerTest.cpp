@@ -275,6 +275,19 @@ TEST_F(PlayerControllerTest, DebugKeysUnlockAndForceTheEndings) {
     EXPECT_TRUE(status().infiniteCharges);
 }
 
+TEST_F(PlayerControllerTest, AbilitiesComeWithEveryLevelButTheFirst) {
+    std::filesystem::copy_file("Resources/Levels/" + ABILITIES, "Resources/Levels/Level 10.json");
+    status().abilitiesUnlocked = false;
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel("Level 10.json"));
+    Frames(2);
+    EXPECT_FALSE(status().abilitiesUnlocked);  // the first level unlocks them at its trigger
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel(ABILITIES));
+    Frames(2);
+    EXPECT_TRUE(status().abilitiesUnlocked);
+    status().ResetStatus();  // a new game locks them again until a later level is entered
+    EXPECT_FALSE(status().abilitiesUnlocked);
+}
+
 TEST_F(PlayerControllerTest, F6FlipsVsyncThroughTheApplicationHook) {
     Load(ABILITIES);
     int calls = 0;

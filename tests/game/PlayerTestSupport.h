@@ -21,6 +21,7 @@
 #include "engine/physics/ForceManager.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/MenuControllerSystem.h"
 #include "game/PlayerControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
@@ -34,9 +35,14 @@ namespace Vantor::Testing {
 inline const std::string ABILITIES = "Level 31.json";
 inline const std::string COURSE = "Level 32.json";
 
+// Every level load makes the menus first, one entity per menu and dialog prefab; the level's
+// own entities follow.
+inline constexpr Entity FIRST_LEVEL_ENTITY =
+    std::size(MenuControllerSystem::MENU_PREFABS) + std::size(MenuControllerSystem::DIALOG_PREFABS);
+
 // The entities of the abilities level, in file order.
 enum AbilitiesEntity : Entity {
-    CHARACTER = 0,
+    CHARACTER = FIRST_LEVEL_ENTITY,
     FLOOR,
     STEP,
     WALL,

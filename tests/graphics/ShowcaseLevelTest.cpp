@@ -31,7 +31,7 @@ Entity FindByName(const std::string& name) {
 TEST(ShowcaseLevelTest, LoadsHeadlessWithEveryImageAndEveryKindOfDrawing) {
     Testing::SetUpTestWorld();
     PlayerStatus::Instance().fadeInOnLoad = false;  // the level's own drawing, no black overlay on it
-    ASSERT_TRUE(SceneManager::Instance().LoadLevel("Level 1.json"));
+    ASSERT_TRUE(SceneManager::Instance().LoadLevel("Showcase.json"));
     EXPECT_EQ(TextForm::TakeError(), "");
     EcsWorld& world = World();
     ASSERT_EQ(world.GetActiveEntities().size(), 17u);

@@ -49,6 +49,10 @@ const char* const COURSE_SCRIPT =
 const char* const COURSE_LEVEL = "Level 30.json";
 const char* const COURSE_FRAMES = "260";
 const char* const DUMP_FRAME = "259";
+// The menus take the first twelve ids of every level; the course's entities follow in file order.
+constexpr unsigned FIRST_LEVEL_ENTITY = 12;
+constexpr unsigned CHARACTER = FIRST_LEVEL_ENTITY;
+constexpr unsigned SOUL = FIRST_LEVEL_ENTITY + 4;
 
 class PlayerCourseTest : public ::testing::Test {
 protected:
@@ -111,23 +115,23 @@ TEST_F(PlayerCourseTest, TheCharacterReachesTheGoalWithTheSoul) {
     dump.Parse(ReadAll(folder / "end.json").c_str());
     ASSERT_TRUE(dump.IsObject());
     const auto& player = dump["player"];
-    EXPECT_EQ(player["controlledEntity"].GetUint(), 0u);
+    EXPECT_EQ(player["controlledEntity"].GetUint(), CHARACTER);
     EXPECT_TRUE(player["abilitiesUnlocked"].GetBool());
     // One teleport was used and the charges refilled on landing; three after-images are owed.
     EXPECT_EQ(player["teleportCharges"].GetFloat(), 3.f);
     EXPECT_EQ(player["teleportCounter"].GetUint64(), 3u);
-    // The soul (entity 4) was collected on the way and is gone.
+    // The soul was collected on the way and is gone.
     ASSERT_TRUE(player["soulsByLevel"].HasMember("30"));
     const auto& records = player["soulsByLevel"]["30"];
     ASSERT_EQ(records.Size(), 1u);
-    EXPECT_EQ(records[0][0].GetUint(), 4u);
+    EXPECT_EQ(records[0][0].GetUint(), SOUL);
     EXPECT_TRUE(records[0][1].GetBool());
 
     bool characterSeen = false;
     for (const auto& entity : dump["entities"].GetArray()) {
         const unsigned id = entity["id"].GetUint();
-        EXPECT_NE(id, 4u) << "the soul is still there";
-        if (id != 0) continue;
+        EXPECT_NE(id, SOUL) << "the soul is still there";
+        if (id != CHARACTER) continue;
         characterSeen = true;
         float x = 0.f, y = 0.f;
         ASSERT_TRUE(TransformPosition(entity["record"].GetString(), x, y)) << entity["record"].GetString();

@@ -45,7 +45,8 @@ protected:
 TEST_F(ArchetypeTest, PrefabWithTwoChildrenMakesThreeAttachedEntities) {
     auto parents = RecordParentEvents();
     factory.LoadArchetypes();
-    ASSERT_EQ(factory.archetypes.size(), 6u);  // three props, the two aim markers and the particle
+    // Three props, the two aim markers, the particle, the mole's hole, the two after-images and the menus.
+    ASSERT_EQ(factory.archetypes.size(), 21u);
 
     const Entity post = factory.InstantiateArchetype("Signpost", true, true);
     ASSERT_EQ(post, 0);
@@ -127,14 +128,16 @@ TEST_F(ArchetypeTest, SavedFamilyWritesOneFilePerMemberAndReadsBack) {
                   std::string(24, '|') + "\",\n    \"Children\": \"Bulb;Base;\"\n}");
     EXPECT_TRUE(std::filesystem::exists("Resources/Archetypes/Bulb.json"));
     const std::string list = ReadFile("Resources/Archetypes/Archetypes.json");
-    EXPECT_NE(list.find("\"Base;Bulb;Indicator;IndicatorHitchhike;Lamp;Particle;SignBoard;SignPole;Signpost;\""),
+    EXPECT_NE(list.find("\"Base;Bulb;CaveMole;ExitBtn;HowToPlay;HowToPlayBtn;Indicator;IndicatorHitchhike;KaviTeleportVFX;Lamp;"
+                        "MainMenuBtn;MainMenuTitle;MainMenu_Bg;NoBtn;Particle;PausedTexture;QuitBtn;Resume;SignBoard;SignPole;"
+                        "Signpost;SomiTeleportVFX;YesBtn;crosshair;\""),
               std::string::npos)
         << list;
 
     // A fresh factory reads the family back and builds it.
     ObjectFactory reread;
     reread.LoadArchetypes();
-    ASSERT_EQ(reread.archetypes.size(), 9u);
+    ASSERT_EQ(reread.archetypes.size(), 24u);
     EXPECT_EQ(reread.archetypes["Lamp"].entityText, factory.archetypes["Lamp"].entityText);
     SetUpTestWorld();
     ASSERT_EQ(reread.InstantiateArchetype("Lamp", true, true), 0);

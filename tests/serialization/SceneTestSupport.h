@@ -60,13 +60,14 @@ public:
         root = mkdtemp(pattern.data());
         const fs::path source = fs::path(VANTOR_SOURCE_DIR) / "Resources";
         fs::create_directories(root / "Resources/Levels");
-        fs::create_directories(root / "Resources/Assets");
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
+        fs::copy(source / "Assets", root / "Resources/Assets");
         fs::copy(source / "Levels.json", root / "Resources/Levels.json");
-        for (const char* image : {"DefaultSprite.png", "Black.png"})
-            fs::copy(source / "Assets" / image, root / "Resources/Assets" / image);
         for (const auto& fixture : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/serialization/data"))
             fs::copy(fixture.path(), root / "Resources/Levels" / fixture.path().filename());
+        // A one-level list of its own, so the game's level list can grow without changing
+        // what these tests read.
+        std::ofstream(root / "Resources/Levels.json") << "{\n    \"Files\": \"Level 1.json;\"\n}";
         previous = fs::current_path();
         fs::current_path(root);
     }

@@ -1,0 +1,10 @@
+#include "Random.h"
+
+namespace Vantor {
+
+Random& Random::Instance() {
+    static Random random;
+    return random;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,50 @@
+#pragma once
+// Level changes started by the level itself:
+// - TransitionObject: a doorway; the character entering it freezes while the screen fades to
+//   black, then the next level loads;
+// - TransitionScreen: a title or story screen that moves on after a set time ("Health", in
+//   seconds) or at a left click, through a fade of the whole screen.
+// Both name their level in the stats' transitionLevel; a name that would leave the levels
+// folder, or names no level file, is refused with a message and the object does nothing.
+#include <string>
+
+#include "game/scripts/ScriptComponent.h"
+
+namespace Vantor {
+
+class TransitionObject : public ScriptComponent {
+public:
+    TransitionObject(Entity owner, const LogicComponent& logic, const StatsComponent& stats);
+    // Sets no state; requests the level change once the fade-out overlay is fully black.
+    void AISetActiveStates() override;
+    void OnTriggerEnter(Entity other) override;
+
+    Entity overlay = NO_ENTITY;
+    bool requested = false;
+
+private:
+    bool levelUsable;
+};
+
+class TransitionScreen : public ScriptComponent {
+public:
+    // The whole screen fades, at this speed, before the level changes.
+    static constexpr Entity SCREEN = 0xFFFF;
+    static constexpr float SCREEN_FADE_VELOCITY = 0.5f;
+
+    TransitionScreen(Entity owner, const LogicComponent& logic, const StatsComponent& stats);
+    // Sets no state; counts the time and starts the change once.
+    void AISetActiveStates() override;
+
+    float timer = 0.f;
+    bool started = false;
+
+private:
+    bool levelUsable;
+};
+
+// True when `name` is a level file inside the levels folder; otherwise says why, once per
+// script, naming the entity.
+bool UsableTransitionLevel(const std::string& name, Entity entity);
+
+}  // namespace Vantor
