@@ -107,10 +107,12 @@ void EditorSystem::Receive(Event& event) {
         if (systems.editorEnabled && combined && combined->modifier == MODIFIER_CTRL) OnShortcut(key->GetKeyCode());
         return;
     }
-    case EV_ENTITY_PICKED:
-        if (const auto* picked = dynamic_cast<EntPickedEvent*>(&event))
-            EditorWindowManager::Instance().selectedEntity = picked->entity;
+    case EV_ENTITY_PICKED: {
+        EditorWindowManager& manager = EditorWindowManager::Instance();
+        const auto* picked = dynamic_cast<EntPickedEvent*>(&event);
+        if (picked && !manager.MouseOverEditor()) manager.selectedEntity = picked->entity;
         return;
+    }
     case EV_EDITOR_CREATE_OBJECT:
         SceneManager::Instance().CreateGameObject();
         return;

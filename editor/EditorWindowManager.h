@@ -43,6 +43,9 @@ public:
 
     // Places the named window on its first use (the layout described above).
     void PlaceOnFirstUse(const char* windowName) const;
+    // Whether the mouse was over an editor window in the last editor frame: a click there is
+    // meant for the editor, not for the world under it.
+    bool MouseOverEditor() const;
     // Whether the main menu bar is open this frame (the menu windows draw into it).
     bool MenuBarOpen() const { return menuBarOpen; }
 
