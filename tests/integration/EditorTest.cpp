@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Hierarchy entries (window at the top left) and inspector controls (window at the right).
-constexpr const char* FIRST_ENTRY = "40 99";
-constexpr const char* SECOND_ENTRY = "40 116";
+// Hierarchy entries (window at the top left; the menus' twelve entities come first, the
+// level's follow) and inspector controls (window at the right).
+constexpr const char* FIRST_ENTRY = "40 303";
+constexpr const char* SECOND_ENTRY = "40 320";
 constexpr const char* TRANSFORM_HEADER = "1060 176";
 constexpr const char* POSITION_X_FIELD = "1140 222";
 constexpr const char* NEW_NAME_BOX = "1130 90";
@@ -197,23 +198,27 @@ TEST_F(EditorTest, EditingThePositionMovesTheEntityAndSaveWritesWhatLoadsAgain) 
     EXPECT_NE(crate->record.find("Transform{250;0;"), std::string::npos) << crate->record;
     EXPECT_NE(ReadAll(LevelPath(FIXTURE_LEVEL)).find("Transform{250;0;"), std::string::npos);
 
-    // Loading the saved level again gives the same entities.
+    // Loading the saved level again gives the same level entities (the menus' own entities
+    // follow the camera, which the selection moved).
     ASSERT_EQ(Run("", {"--level", FIXTURE_LEVEL, "--frames", "3", "--dump", "2:reloaded.json"}), 0) << errors;
     const std::vector<Entity> reloaded = Entities("reloaded.json");
-    ASSERT_EQ(reloaded.size(), edited.size());
-    for (std::size_t i = 0; i < edited.size(); ++i) {
-        EXPECT_EQ(reloaded[i].record, edited[i].record);
-        EXPECT_EQ(reloaded[i].parent, edited[i].parent);
+    for (const char* name : {"Crate", "Lamp", "Door"}) {
+        const Entity* before = Named(edited, name);
+        const Entity* after = Named(reloaded, name);
+        ASSERT_NE(before, nullptr) << name;
+        ASSERT_NE(after, nullptr) << name;
+        EXPECT_EQ(after->record, before->record) << name;
+        EXPECT_EQ(after->parent, before->parent) << name;
     }
 }
 
 TEST_F(EditorTest, RenameAndReparentByDragRefusingACycle) {
     std::string script = Click(2, FIRST_ENTRY) + Click(6, NEW_NAME_BOX) + Type(10, {"B", "O", "X", "Enter"});
     // Lamp dragged onto the first entry (Crate, now "box") becomes its child.
-    script += "20 mouse 40 116\n21 down LMB\n22 mouse 40 110\n23 mouse 40 104\n24 mouse 40 99\n25 mouse 42 99\n"
+    script += "20 mouse 40 320\n21 down LMB\n22 mouse 40 314\n23 mouse 40 308\n24 mouse 40 303\n25 mouse 42 303\n"
               "26 up LMB\n";
     // The parent dragged onto its own child (now the second entry) is refused.
-    script += "30 mouse 40 99\n31 down LMB\n32 mouse 40 105\n33 mouse 40 111\n34 mouse 40 116\n35 mouse 42 116\n"
+    script += "30 mouse 40 303\n31 down LMB\n32 mouse 40 309\n33 mouse 40 315\n34 mouse 40 320\n35 mouse 42 320\n"
               "36 up LMB\n";
     ASSERT_EQ(Run(script, {"--level", FIXTURE_LEVEL, "--frames", "40", "--dump", "28:parented.json", "--dump",
                            "39:refused.json"}),
@@ -242,13 +247,15 @@ TEST_F(EditorTest, AddRemoveCloneAndDeleteShowInTheDump) {
     const auto lampSignature = [this](const char* dump) { return Named(Entities(dump), "Lamp")->signature; };
     EXPECT_NE(lampSignature("added.json") & RIGIDBODY_BIT, 0u);
     EXPECT_EQ(lampSignature("removed.json") & RIGIDBODY_BIT, 0u);
+    const std::vector<Entity> removed = Entities("removed.json");
     const std::vector<Entity> cloned = Entities("cloned.json");
-    ASSERT_EQ(cloned.size(), 4u);
-    EXPECT_EQ(cloned[3].name, "Lamp");
-    EXPECT_EQ(cloned[3].signature, cloned[1].signature);
+    ASSERT_EQ(cloned.size(), removed.size() + 1);
+    const Entity original = *Named(removed, "Lamp");
+    EXPECT_EQ(cloned.back().name, "Lamp");
+    EXPECT_EQ(cloned.back().signature, original.signature);
     const std::vector<Entity> deleted = Entities("deleted.json");
-    ASSERT_EQ(deleted.size(), 3u);
-    for (const Entity& entity : deleted) EXPECT_NE(entity.id, cloned[1].id) << "the original Lamp is gone";
+    ASSERT_EQ(deleted.size(), removed.size());
+    for (const Entity& entity : deleted) EXPECT_NE(entity.id, original.id) << "the original Lamp is gone";
     EXPECT_NE(Named(deleted, "Lamp"), nullptr) << "its clone stays";
 }
 
