@@ -11,6 +11,7 @@
 #include "app/LaunchOptions.h"
 #include "app/Registry.h"
 #include "app/WorldDump.h"
+#include "editor/EditorSystem.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
@@ -80,6 +81,10 @@ private:
         // The sound manager opens the device when a sound first needs it, or after the first frame.
         SoundManager::deviceFactory = [] { return std::make_unique<OpenAlSoundDevice>(); };
         world.GetSystem<InputManager>()->SetDevice(script ? static_cast<const InputDevice*>(&*script) : &devices);
+        // The editor draws into the game window and sees every event and script line the game does.
+        EditorSystem::SetHostWindow(window->Handle(), window->GlContext());
+        EditorSystem::SetScriptedInput(script ? &*script : nullptr);
+        window->SetEventHook(EditorSystem::ProcessWindowEvent);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();
         SceneManager::Instance().StartUp(options.level);

@@ -154,6 +154,7 @@ bool WriteWorldDump(const std::string& path, int frame) {
     writer.Key("running"), writer.Bool(systems.gameIsRunning);
     writer.Key("paused"), writer.Bool(systems.gameIsPaused);
     writer.Key("appRunning"), writer.Bool(appState.running.load());
+    writer.Key("editorEnabled"), writer.Bool(systems.editorEnabled);
     writer.Key("timeScale"), Number(writer, appState.timeScale);
     writer.Key("editorEnabled"), writer.Bool(systems.editorEnabled);
     writer.Key("objectCount"), writer.Int(SceneManager::Instance().objectCount);

@@ -1,18 +1,130 @@
 #include "EditorSystem.h"
 
+#include "editor/EditorLog.h"
+#include "editor/EditorMenus.h"
+#include "editor/EditorWindowManager.h"
+#include "editor/HierarchyWindow.h"
+#include "editor/InspectorWindow.h"
+#include "editor/LevelSaving.h"
+#include "editor/ToolWindows.h"
+#include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCodes.h"
+#include "game/SceneManager.h"
 
 namespace Vantor {
+
+namespace {
+
+SDL_Window* hostWindow = nullptr;
+void* hostContext = nullptr;
+
+std::vector<Entity> SelectedEntities() {
+    EcsWorld& world = World();
+    std::vector<Entity> selected;
+    for (Entity entity : world.GetActiveEntities())
+        if (world.GetHierarchyInfo(entity).selected) selected.push_back(entity);
+    return selected;
+}
+
+}  // namespace
+
+void EditorSystem::SetHostWindow(SDL_Window* window, void* glContext) {
+    hostWindow = window;
+    hostContext = glContext;
+}
+
+void EditorSystem::ProcessWindowEvent(const SDL_Event& event) { EditorWindowManager::Instance().ProcessEvent(event); }
+
+void EditorSystem::SetScriptedInput(const InputDevice* device) { EditorWindowManager::Instance().SetScriptedInput(device); }
 
 void EditorSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<EditorSystem>(MakeSignature<>());
+    EditorWindowManager& manager = EditorWindowManager::Instance();
+    if (!manager.Find("File")) {
+        manager.AddWindow("File", std::make_shared<ImGuiEditorFile>());
+        manager.AddWindow("Edit", std::make_shared<ImGuiEditorEdit>());
+        manager.AddWindow("Game Object", std::make_shared<ImGuiGameObject>());
+        manager.AddWindow("Hierarchy", std::make_shared<ImGuiEditorHierarchy>());
+        manager.AddWindow("Inspector", std::make_shared<ImGuiInspector>());
+        manager.AddWindow("Project", std::make_shared<ImGuiProject>());
+        // The viewport window (the game's picture, gizmos, play controls) takes its place here.
+        manager.AddWindow("Settings", std::shared_ptr<ImGuiEditorSettings>(std::shared_ptr<void>(),
+                                                                          &ImGuiEditorSettings::Instance()));
+        manager.AddWindow("Console", std::make_shared<ImGuiConsole>());
+        manager.AddWindow("Profiler", std::make_shared<ImGuiProfiler>());
+    }
+    manager.Init(hostWindow, hostContext);
 }
 
-void EditorSystem::Update() {}
+void EditorSystem::Update() {
+    LevelSaving::Instance().Track();
+    EditorWindowManager::Instance().Frame(frameDelta);
+}
 
-void EditorSystem::Shutdown() {}
+void EditorSystem::Shutdown() {
+    copySources.clear();
+    EditorWindowManager::Instance().Shutdown();
+}
 
-void EditorSystem::Receive(Event&) {}
+void EditorSystem::CopySelection() { copySources = SelectedEntities(); }
+
+void EditorSystem::PasteCopies() {
+    EcsWorld& world = World();
+    for (Entity source : copySources)
+        if (world.IsAlive(source)) SceneManager::Instance().CloneEntity(source, true);
+}
+
+void EditorSystem::OnShortcut(int key) {
+    switch (key) {
+    case KEY_S:
+        LevelSaving::Instance().Save(SceneManager::Instance().currentLevel);
+        break;
+    case LetterKey('C'):
+        if (!SelectedEntities().empty()) SendEvent(EditorCopyObjectEvent(), {EDITOR_SYSTEM});
+        break;
+    case LetterKey('H'):
+        if (!SelectedEntities().empty()) SendEvent(EditorPasteObjectEvent(), {EDITOR_SYSTEM});
+        break;
+    default:
+        break;
+    }
+}
+
+void EditorSystem::Receive(Event& event) {
+    SystemManager& systems = World().Systems();
+    switch (event.GetEventType()) {
+    case EV_KEY_TRIGGERED: {
+        const auto* key = dynamic_cast<KeyTriggeredEvent*>(&event);
+        if (!key || !appState.windowFocused) return;
+        if (key->GetKeyCode() == KEY_F5 && !dynamic_cast<KeyTriggeredCombinedEvent*>(&event)) {
+            systems.editorEnabled = !systems.editorEnabled;
+            return;
+        }
+        const auto* combined = dynamic_cast<KeyTriggeredCombinedEvent*>(&event);
+        if (systems.editorEnabled && combined && combined->modifier == MODIFIER_CTRL) OnShortcut(key->GetKeyCode());
+        return;
+    }
+    case EV_ENTITY_PICKED: {
+        EditorWindowManager& manager = EditorWindowManager::Instance();
+        const auto* picked = dynamic_cast<EntPickedEvent*>(&event);
+        if (picked && !manager.MouseOverEditor()) manager.selectedEntity = picked->entity;
+        return;
+    }
+    case EV_EDITOR_CREATE_OBJECT:
+        SceneManager::Instance().CreateGameObject();
+        return;
+    case EV_EDITOR_COPY_OBJECT:
+        CopySelection();
+        return;
+    case EV_EDITOR_PASTE_OBJECT:
+        PasteCopies();
+        return;
+    default:
+        return;
+    }
+}
 
 }  // namespace Vantor

@@ -1,18 +1,45 @@
 #pragma once
-// The in-game editor's host: registered last so it draws over the frame. It has no windows yet;
-// the "Tileset" text a level file holds is kept by the loader until the tile-set painter exists.
+// The in-game editor: registered last, it draws every editor window once per frame while
+// the system manager's editorEnabled flag is set (F5 flips it), over the game's picture.
+// It handles the editor's Ctrl shortcuts and the editor events.
+//
+// Not drawn here yet: the viewport with its gizmos, undo and redo, and the tile-set
+// painter; the window manager keeps their flags (tileSetOpen) and the editor the copy
+// source, for them to build on.
+#include <vector>
+
 #include "engine/core/System.h"
 
+struct SDL_Window;
+union SDL_Event;
+
 namespace Vantor {
+
+class InputDevice;
 
 class EditorSystem : public ListeningSystem {
 public:
     EditorSystem() : ListeningSystem(EDITOR_SYSTEM) {}
 
+    // The game window the editor draws into; set by the application before Init. Without
+    // it the editor keeps its windows but draws nothing.
+    static void SetHostWindow(SDL_Window* window, void* glContext);
+    // Every window-system event, while the editor exists (the game still handles it too).
+    static void ProcessWindowEvent(const SDL_Event& event);
+    // An input script drives the editor's mouse and keys as it drives the game.
+    static void SetScriptedInput(const InputDevice* device);
+
     void Init() override;
     void Update() override;
     void Shutdown() override;
     void Receive(Event& event) override;
+
+private:
+    void OnShortcut(int key);
+    void CopySelection();
+    void PasteCopies();
+
+    std::vector<Entity> copySources;
 };
 
 }  // namespace Vantor

@@ -24,7 +24,6 @@ namespace Vantor {
 namespace {
 // The level left for the hub is not remembered as the previous level.
 const std::string HUB_LEVEL = "Level 16.json";
-const std::string DEFAULT_SPRITE_TEXT = "Resources/Assets/DefaultSprite.png;1;1;1;1;1";
 }  // namespace
 
 SceneManager& SceneManager::Instance() {
@@ -46,6 +45,7 @@ bool SceneManager::LoadLevel(const std::string& name) {
     if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
     if (currentLevel != HUB_LEVEL) player.previousLevel = currentLevel;
     currentLevel = name;
+    ++loadCount;
 
     ClearScene();
     World().ResetEntityIds();
@@ -116,7 +116,7 @@ bool SceneManager::SaveLevel(const std::string& name) {
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (objectFactory.maxEntityCount <= 0 || objectFactory.maxEntityCount < saved || !exists)
-        if (!objectFactory.CreateLevelFile(path, saved)) return false;
+        return objectFactory.WriteNewLevel(path, saved);
     return objectFactory.WriteLevel(path);
 }
 

@@ -12,6 +12,10 @@
 
 namespace Vantor {
 
+// The sprite text new objects and newly added sprite components receive: an opaque white
+// default sprite.
+inline const std::string DEFAULT_SPRITE_TEXT = "Resources/Assets/DefaultSprite.png;1;1;1;1;1";
+
 class SceneManager {
 public:
     static SceneManager& Instance();
@@ -50,6 +54,8 @@ public:
     std::int32_t& objectCount = SceneState::Instance().objectCount;
     std::int32_t levelCount = 0;
     std::int32_t cameraCount = 0;
+    // Counts level loads, so a tool holding a level file can tell when it was read again.
+    std::uint64_t loadCount = 0;
 
 private:
     SceneManager() = default;

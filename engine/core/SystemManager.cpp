@@ -1,6 +1,7 @@
 #include "SystemManager.h"
 
 #include <cassert>
+#include <chrono>
 #include <iostream>
 
 #include "AppState.h"
@@ -53,7 +54,13 @@ void SystemManager::RequestTransition(const std::string& levelName, float delay,
 }
 
 void SystemManager::RunSystem(int id) {
-    if (System* system = GetSystemById(id)) system->Update();
+    System* system = GetSystemById(id);
+    if (!system) return;
+    const auto start = std::chrono::steady_clock::now();
+    system->Update();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    updateNanoseconds[static_cast<std::size_t>(id)] +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count();
 }
 
 void SystemManager::RunTransition() {
@@ -72,6 +79,7 @@ void SystemManager::RunTransition() {
 }
 
 void SystemManager::Update() {
+    updateNanoseconds.fill(0);
     if (transitionPending) {
         // Frame lengths are whole microseconds; anything left below one is float rounding
         // (0.5 s counted down in 0.1 s frames must run out after five frames).

@@ -114,6 +114,9 @@ public:
     std::string nextLevelName;
     std::int32_t stepCount = 1;
     std::int32_t stepsRemaining = 0;
+    // Wall time each system's updates took in the last frame, in nanoseconds, by SystemID
+    // (the editor's profiler shows them).
+    std::array<std::int64_t, SYSTEM_COUNT> updateNanoseconds{};
 
 private:
     void RunTransition();

@@ -1,6 +1,7 @@
 #include "ObjectFactory.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -234,12 +235,44 @@ rapidjson::Value ValueOf(const MemberUpdate& update, rapidjson::Document::Alloca
     return rapidjson::Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
+bool EndsWithLineBreak(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() <= 0) return false;
+    file.seekg(-1, std::ios::end);
+    return file.get() == '\n';
+}
+
+// Whether `current` already reads back as the update's value, so rewriting it would only
+// change its spelling: a number read as a float, an integer, and the two spellings of "no
+// parent" (-1 in new files, 65535 as saves write it).
+bool AlreadyHolds(const rapidjson::Value& current, const MemberUpdate& update) {
+    constexpr std::int32_t NO_PARENT_NEW = -1;
+    constexpr std::int32_t NO_PARENT_SAVED = 65535;
+    if (const float* number = std::get_if<float>(&update.value))
+        return current.IsNumber() && static_cast<float>(current.GetDouble()) == *number;
+    if (const std::int32_t* integer = std::get_if<std::int32_t>(&update.value)) {
+        if (!current.IsInt()) return false;
+        const bool parentKey = update.key.starts_with("EntityParent");
+        const bool bothNone = parentKey && current.GetInt() == NO_PARENT_NEW && *integer == NO_PARENT_SAVED;
+        return current.GetInt() == *integer || bothNone;
+    }
+    return false;
+}
+
+// Whether an update of a file already on disk leaves values that already hold what the
+// update says as they are written, so saving an unchanged scene gives the file back byte for
+// byte; a file made afresh takes every value in the writer's own spelling.
+enum class Spelling { KeepEquivalent, Rewrite };
+
 // Sets (or, when missing, appends) each key of a parsed object in turn.
-void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpdate>& updates) {
+void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpdate>& updates, Spelling spelling) {
     auto& allocator = document.GetAllocator();
     for (const MemberUpdate& update : updates) {
         const rapidjson::Value key(update.key.data(), static_cast<rapidjson::SizeType>(update.key.size()));
         auto member = document.FindMember(key);
+        const bool keep = spelling == Spelling::KeepEquivalent && member != document.MemberEnd() &&
+                          AlreadyHolds(member->value, update);
+        if (keep) continue;
         if (member != document.MemberEnd())
             member->value = ValueOf(update, allocator);
         else
@@ -249,8 +282,8 @@ void ApplyToDocument(rapidjson::Document& document, const std::vector<MemberUpda
 
 // Applies the updates to `document` (a JSON object) and gives its pretty text.
 bool UpdatedText(rapidjson::Document& document, const std::vector<MemberUpdate>& updates, const std::string& path,
-                 std::string& text) {
-    ApplyToDocument(document, updates);
+                 std::string& text, Spelling spelling = Spelling::Rewrite) {
+    ApplyToDocument(document, updates, spelling);
     if (!PrettyJson(document, text)) {
         std::cerr << "Could not write \"" << path << "\": a value is not a finite number; the file is unchanged\n";
         return false;
@@ -456,6 +489,19 @@ bool ObjectFactory::WriteLevel(const std::string& path) {
     return LevelMemberUpdates(updates) && ApplyMemberUpdates(path, updates);
 }
 
+bool ObjectFactory::WriteNewLevel(const std::string& path, std::int32_t slots) {
+    if (slots < 0) {
+        std::cerr << "Level \"" << path << "\" not created: " << slots << " entity slots\n";
+        return false;
+    }
+    std::vector<MemberUpdate> updates;
+    if (!LevelMemberUpdates(updates)) return false;
+    rapidjson::Document document;
+    document.Parse(LevelFileText(slots).c_str());
+    std::string text;
+    return UpdatedText(document, updates, path, text) && WriteFileAtomically(path, text);
+}
+
 // ---- member writers -------------------------------------------------------------------------
 
 bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vector<MemberUpdate>& updates) {
@@ -476,7 +522,10 @@ bool ObjectFactory::ApplyMemberUpdates(const std::string& path, const std::vecto
         return false;
     }
     std::string text;
-    return UpdatedText(document, updates, path, text) && WriteFileAtomically(path, text);
+    if (!UpdatedText(document, updates, path, text, Spelling::KeepEquivalent)) return false;
+    // A file that ended with a line break keeps it.
+    if (EndsWithLineBreak(path)) text += '\n';
+    return WriteFileAtomically(path, text);
 }
 
 bool ObjectFactory::SetFloatMember(const std::string& path, const std::string& key, float value) {

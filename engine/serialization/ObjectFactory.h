@@ -57,6 +57,9 @@ public:
     bool CreateLevelFile(const std::string& path, std::int32_t slots);
     // Stores the current scene into an existing level file, in one rewrite of the file.
     bool WriteLevel(const std::string& path);
+    // Writes the current scene as a fresh level file of `slots` slots, in one write: a scene
+    // that cannot be stored leaves whatever file was there untouched.
+    bool WriteNewLevel(const std::string& path, std::int32_t slots);
     // The keys a save of the current scene writes, in order. False (with a message) when an
     // entity's record would not read back (a brace or line end in a name, tag or body).
     bool LevelMemberUpdates(std::vector<MemberUpdate>& updates) const;

@@ -1,0 +1,70 @@
+#pragma once
+// Owns the Dear ImGui context and the editor's windows, and runs one editor frame: the
+// back-ends' new frame, the menu bar, every window in list order, and the draw.
+//
+// The Debian build of Dear ImGui has no docking, so there is no dock space: the menus
+// draw into the main menu bar and each tool window is placed on its first use (hierarchy
+// left, inspector right, project, console and profiler below); imgui.ini keeps what the
+// user moves afterwards.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/IEditable.h"
+#include "engine/core/InputDevice.h"
+#include "engine/core/Types.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Vantor {
+
+class EditorWindowManager {
+public:
+    static EditorWindowManager& Instance();
+
+    void AddWindow(const std::string& windowName, std::shared_ptr<IEditable> window);
+    IEditable* Find(const std::string& windowName) const;
+
+    // Creates the context and the SDL2 and OpenGL 3 back-ends for the game window, then
+    // calls Init on every window. False (and nothing is drawn later) without a window.
+    bool Init(SDL_Window* window, void* glContext);
+    bool Ready() const { return ready; }
+    // One editor frame; does nothing before Init.
+    void Frame(float frameSeconds);
+    void Shutdown();
+
+    // Hands a window-system event to the SDL2 back-end (while the context exists).
+    void ProcessEvent(const SDL_Event& event);
+    // When set, the mouse and keys Dear ImGui sees come from this device each frame (an
+    // input script) instead of the window system.
+    void SetScriptedInput(const InputDevice* device) { scriptedInput = device; }
+
+    // Places the named window on its first use (the layout described above).
+    void PlaceOnFirstUse(const char* windowName) const;
+    // Whether the mouse was over an editor window in the last editor frame: a click there is
+    // meant for the editor, not for the world under it.
+    bool MouseOverEditor() const;
+    // Whether the main menu bar is open this frame (the menu windows draw into it).
+    bool MenuBarOpen() const { return menuBarOpen; }
+
+    // A pick request (from EntPickedEvent); the hierarchy turns it into a selection.
+    Entity selectedEntity = NO_ENTITY;
+    // The tile-set painter's window and its open count (the painter lowers it on close).
+    bool tileSetOpen = false;
+    std::int32_t tileSetOpenCount = 0;
+
+private:
+    EditorWindowManager() = default;
+    void FeedScriptedInput();
+
+    std::vector<std::shared_ptr<IEditable>> windows;
+    std::unordered_map<std::string, std::shared_ptr<IEditable>> windowsByName;
+    const InputDevice* scriptedInput = nullptr;
+    std::vector<bool> scriptedKeysWereDown;
+    bool ready = false;
+    bool menuBarOpen = false;
+};
+
+}  // namespace Vantor

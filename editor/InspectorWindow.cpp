@@ -1,0 +1,239 @@
+#include "InspectorWindow.h"
+
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "editor/ComponentInspectors.h"
+#include "editor/EditorLog.h"
+#include "editor/EditorWindowManager.h"
+#include "editor/InspectorRules.h"
+#include "engine/audio/AudioEmitterComponent.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/physics/LayerManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/CameraSystem.h"
+#include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
+
+namespace Vantor {
+
+namespace {
+
+constexpr float NAME_FIELD_WIDTH = 75.f;
+constexpr float RESET_ZOOM = 1.63f;
+
+constexpr ComponentItem ADD_COMPONENT_ITEMS[] = {
+    ComponentItem::Sprite,     ComponentItem::Animation,       ComponentItem::Fade,       ComponentItem::Transform,
+    ComponentItem::PlayerController, ComponentItem::Logic,     ComponentItem::Cursor,     ComponentItem::ParticleEmitter,
+    ComponentItem::Foreground, ComponentItem::Background,      ComponentItem::Masking,    ComponentItem::Light,
+    ComponentItem::Soul};
+constexpr ComponentItem DELETE_COMPONENT_ITEMS[] = {
+    ComponentItem::Sprite, ComponentItem::Animation, ComponentItem::Fade,   ComponentItem::Transform,
+    ComponentItem::PlayerController, ComponentItem::Logic, ComponentItem::Cursor, ComponentItem::ParticleEmitter,
+    ComponentItem::Masking, ComponentItem::Light};
+constexpr ComponentItem COLLIDER_ITEMS[] = {ComponentItem::CircleCollider, ComponentItem::BoxCollider};
+constexpr ComponentItem ADD_PLAIN_ITEMS[] = {ComponentItem::Rigidbody, ComponentItem::Camera, ComponentItem::Sound,
+                                             ComponentItem::UI, ComponentItem::Text};
+constexpr ComponentItem DELETE_PLAIN_ITEMS[] = {ComponentItem::Rigidbody, ComponentItem::Camera, ComponentItem::Sound,
+                                                ComponentItem::UI, ComponentItem::Text, ComponentItem::Soul};
+
+// One menu item per component item; adding wants the entity without it, deleting with it.
+template <std::size_t N>
+void Items(Entity entity, const ComponentItem (&items)[N], bool adding) {
+    for (ComponentItem item : items) {
+        const bool enabled = HasItem(entity, item) != adding;
+        if (!ImGui::MenuItem(ItemLabel(item), nullptr, false, enabled)) continue;
+        if (adding)
+            AddItem(entity, item);
+        else
+            RemoveItem(entity, item);
+    }
+}
+
+template <std::size_t N, std::size_t M>
+void ComponentPopup(Entity entity, const char* name, const ComponentItem (&components)[N],
+                    const ComponentItem (&plain)[M], bool adding) {
+    if (!ImGui::BeginPopup(name)) return;
+    if (ImGui::BeginMenu("Component")) {
+        Items(entity, components, adding);
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Colliders")) {
+        Items(entity, COLLIDER_ITEMS, adding);
+        ImGui::EndMenu();
+    }
+    Items(entity, plain, adding);
+    ImGui::EndPopup();
+}
+
+// A text box that commits on Enter, and a button that commits too; returns the committed
+// text (the box empties) or nothing.
+bool CommitBox(const char* boxLabel, char* buffer, std::size_t size, const char* buttonLabel, std::string& committed) {
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(NAME_FIELD_WIDTH);
+    bool commit = ImGui::InputText(boxLabel, buffer, size, ImGuiInputTextFlags_EnterReturnsTrue);
+    ImGui::SameLine();
+    commit |= ImGui::Button(buttonLabel);
+    if (!commit) return false;
+    committed = buffer;
+    buffer[0] = '\0';
+    return true;
+}
+
+}  // namespace
+
+bool SaveEntityAsPrefab(const std::string& name, Entity entity) {
+    const std::string problem = FileNameProblem(name);
+    if (!problem.empty()) {
+        EditorLog("cannot save the prefab \"" + name + "\": " + problem);
+        return false;
+    }
+    if (!SceneManager::Instance().objectFactory.SaveArchetype(name, entity)) {
+        EditorLog("the prefab \"" + name + "\" could not be saved; its files on disk are unchanged");
+        return false;
+    }
+    EditorLog("saved the prefab \"" + name + "\"");
+    return true;
+}
+
+void ImGuiInspector::NameAndTag(HierarchyInfo& info) {
+    ImGui::TextUnformatted(info.name.c_str());
+    ImGui::TextUnformatted("New Name");
+    std::string committed;
+    if (CommitBox("##HierachyInfo", newName, NAME_SIZE, "Apply", committed)) info.name = committed;
+    ImGui::TextUnformatted("Current Tag");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(info.tag.c_str());
+    ImGui::TextUnformatted("New Tag Name");
+    if (CommitBox("##Tagging", newTag, TAG_SIZE, "Add New Tag", committed)) info.tag = committed;
+}
+
+void ImGuiInspector::PrefabButton(Entity entity, const HierarchyInfo& info) {
+    if (!info.archetypeName.empty()) {
+        if (ImGui::Button("Update Prefab")) {
+            const auto& archetypes = SceneManager::Instance().objectFactory.archetypes;
+            if (archetypes.count(info.name) != 0) SaveEntityAsPrefab(info.archetypeName, entity);
+        }
+    } else if (ImGui::Button("Save As Prefab")) {
+        SaveEntityAsPrefab(info.name, entity);
+    }
+}
+
+void ImGuiInspector::ComponentMenus(Entity entity) {
+    ImGui::Separator();
+    if (ImGui::Button("Add Component")) ImGui::OpenPopup("Add Component");
+    ImGui::SameLine();
+    if (ImGui::Button("Delete Component")) ImGui::OpenPopup("Delete Component");
+    ComponentPopup(entity, "Add Component", ADD_COMPONENT_ITEMS, ADD_PLAIN_ITEMS, true);
+    ComponentPopup(entity, "Delete Component", DELETE_COMPONENT_ITEMS, DELETE_PLAIN_ITEMS, false);
+}
+
+void ImGuiInspector::EntitySection(Entity entity) {
+    EcsWorld& world = World();
+    ImGui::PushID(static_cast<int>(entity));
+    NameAndTag(world.GetHierarchyInfo(entity));
+    PrefabButton(entity, world.GetHierarchyInfo(entity));
+    DrawComponentSections(entity);
+    ComponentMenus(entity);
+    if (ImGui::Button("Clone Object")) SceneManager::Instance().CloneEntity(entity, true);
+    ImGui::SameLine();
+    if (ImGui::Button("Delete Object")) {
+        if (world.HasComponent<AudioEmitterComponent>(entity)) {
+            SoundEntry& sound = world.GetComponent<AudioEmitterComponent>(entity).sound;
+            if (sound.system) sound.system->SetPaused(sound.channel, true);
+        }
+        world.QueueEntityDeletion(entity);
+    }
+    ImGui::PopID();
+}
+
+void ImGuiInspector::CameraFields() {
+    CameraState& camera = CameraState::Instance();
+    const auto field = [](const char* label, float& value, FieldRange range) {
+        ImGui::DragFloat(label, &value, range.speed, range.min, range.max, "%.3f", ImGuiSliderFlags_AlwaysClamp);
+    };
+    field("Camera X", camera.position.x, Ranges::CAMERA_PLACE);
+    field("Camera Y", camera.position.y, Ranges::CAMERA_PLACE);
+    field("Camera Min X", camera.minBounds.x, Ranges::CAMERA_PLACE);
+    field("Camera Min Y", camera.minBounds.y, Ranges::CAMERA_PLACE);
+    field("Camera Max X", camera.maxBounds.x, Ranges::CAMERA_PLACE);
+    field("Camera Max Y", camera.maxBounds.y, Ranges::CAMERA_PLACE);
+    glm::vec2& start = PlayerStatus::Instance().startPosition;
+    field("Camera Start X", start.x, Ranges::CAMERA_PLACE);
+    field("Camera Start Y", start.y, Ranges::CAMERA_PLACE);
+    field("Level Camera Zoom", camera.levelZoom, Ranges::CAMERA_ZOOM);
+    field("Camera Zoom", camera.zoom, Ranges::CAMERA_ZOOM);
+    if (ImGui::Button("Reset Camera")) {
+        camera.position = {0.f, 0.f};
+        camera.zoom = RESET_ZOOM;
+    }
+}
+
+void ImGuiInspector::LayerPanel() {
+    LayerManager& layers = LayerManager::Instance();
+    ImGui::TextUnformatted("Layer Name");
+    bool add = ImGui::InputText("##Layer", newLayer, TAG_SIZE, ImGuiInputTextFlags_EnterReturnsTrue);
+    add |= ImGui::Button("Add Layer");
+    if (add) {
+        const std::string name = newLayer;
+        newLayer[0] = '\0';
+        if (name.empty() || !layers.AddLayer(name)) EditorLog("the layer \"" + name + "\" could not be added");
+    }
+    if (ImGui::Button("Remove Layer")) ImGui::OpenPopup("Layers");
+    if (ImGui::BeginPopup("Layers")) {
+        for (std::uint32_t index = 0; index < layers.GetLayerCount(); ++index) {
+            ImGui::PushID(static_cast<int>(index));
+            if (ImGui::MenuItem(layers.GetLayerName(index).c_str())) layers.RemoveLayer(index);
+            ImGui::PopID();
+        }
+        ImGui::EndPopup();
+    }
+    if (ImGui::Button("Close")) layerPanelOpen = false;
+}
+
+void ImGuiInspector::LevelPanel() {
+    EcsWorld& world = World();
+    if (auto camera = world.GetSystem<CameraSystem>()) ImGui::Checkbox("Toggle Editor Camera?", &camera->editorCameraEnabled);
+    CameraFields();
+    if (auto physics = world.GetSystem<PhysicsSystem>()) {
+        ImGui::Checkbox("Gravity?", &physics->gravityEnabled);
+        ImGui::DragFloat("Set Gravity", &physics->gravity.y, Ranges::GRAVITY.speed, Ranges::GRAVITY.min,
+                         Ranges::GRAVITY.max, "%.3f", ImGuiSliderFlags_AlwaysClamp);
+    }
+    EditorWindowManager& manager = EditorWindowManager::Instance();
+    // The tile-set painter opens through the manager's flags; until it exists the button
+    // only records the request.
+    if (manager.tileSetOpenCount == 0 && ImGui::Button("TileSet")) {
+        manager.tileSetOpen = true;
+        manager.tileSetOpenCount = 1;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Layer")) layerPanelOpen = true;
+    if (layerPanelOpen) LayerPanel();
+}
+
+void ImGuiInspector::Update() {
+    EditorWindowManager::Instance().PlaceOnFirstUse("Inspector");
+    if (!ImGui::Begin("Inspector")) {
+        ImGui::End();
+        return;
+    }
+    ImGui::TextUnformatted("Name");
+    EcsWorld& world = World();
+    bool anySelected = false;
+    for (Entity entity : std::vector<Entity>(world.GetActiveEntities())) {
+        if (!world.IsAlive(entity) || !world.GetHierarchyInfo(entity).selected) continue;
+        anySelected = true;
+        EntitySection(entity);
+    }
+    // The hint is for an empty inspector; over an entity's fields it would cover them.
+    if (!anySelected && ImGui::IsWindowHovered())
+        ImGui::SetTooltip("Will not show anything until Game Object is double clicked");
+    LevelPanel();
+    ImGui::End();
+}
+
+}  // namespace Vantor

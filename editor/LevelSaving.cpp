@@ -1,0 +1,61 @@
+#include "LevelSaving.h"
+
+#include "editor/EditorLog.h"
+#include "editor/InspectorRules.h"
+#include "game/SceneManager.h"
+
+namespace Vantor {
+
+LevelSaving& LevelSaving::Instance() {
+    static LevelSaving saving;
+    return saving;
+}
+
+LevelSaving::Stamp LevelSaving::StampOf(const std::string& name) {
+    Stamp stamp;
+    std::error_code error;
+    const std::filesystem::path path = LEVELS_FOLDER + name;
+    stamp.exists = std::filesystem::is_regular_file(path, error);
+    if (!stamp.exists) return stamp;
+    stamp.written = std::filesystem::last_write_time(path, error);
+    stamp.size = std::filesystem::file_size(path, error);
+    return stamp;
+}
+
+void LevelSaving::Hold(const std::string& name) {
+    heldName = name;
+    heldStamp = StampOf(name);
+}
+
+void LevelSaving::Track() {
+    const SceneManager& scenes = SceneManager::Instance();
+    if (tracking && scenes.loadCount == seenLoads) return;
+    tracking = true;
+    seenLoads = scenes.loadCount;
+    Hold(scenes.currentLevel);
+}
+
+bool LevelSaving::Save(const std::string& name) {
+    Track();
+    const std::string problem = FileNameProblem(name);
+    if (!problem.empty()) {
+        EditorLog("cannot save the level \"" + name + "\": " + problem);
+        return false;
+    }
+    const bool changedOutside = name == heldName && StampOf(name) != heldStamp;
+    if (changedOutside && warnedName != name) {
+        warnedName = name;
+        EditorLog("\"" + name + "\" changed on disk since it was loaded; it was not saved. Save again to overwrite it.");
+        return false;
+    }
+    warnedName.clear();
+    if (!SceneManager::Instance().SaveLevel(name)) {
+        EditorLog("could not save \"" + name + "\"; the file on disk is unchanged");
+        return false;
+    }
+    Hold(name);
+    EditorLog("saved \"" + name + "\"");
+    return true;
+}
+
+}  // namespace Vantor

@@ -1,0 +1,41 @@
+#pragma once
+// Every level save the editor makes: through the scene manager's atomic writers, with the
+// outcome in the console, and never over a file that changed on disk since the editor last
+// read or wrote it unless the user saves a second time to say so.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Vantor {
+
+class LevelSaving {
+public:
+    static LevelSaving& Instance();
+
+    // Notes the current level file's state on disk after each load; cheap when nothing
+    // was loaded since the last call.
+    void Track();
+    // Saves the current scene as `name`. False (with a console line) when refused or failed;
+    // the file on disk is then unchanged.
+    bool Save(const std::string& name);
+
+private:
+    LevelSaving() = default;
+    struct Stamp {
+        bool exists = false;
+        std::filesystem::file_time_type written{};
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::string& name);
+    void Hold(const std::string& name);
+
+    std::uint64_t seenLoads = 0;
+    bool tracking = false;
+    std::string heldName;
+    Stamp heldStamp;
+    // The name whose outside change the user was told about; the next save of it overwrites.
+    std::string warnedName;
+};
+
+}  // namespace Vantor
