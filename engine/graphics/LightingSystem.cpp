@@ -35,8 +35,7 @@ void LightingSystem::DrawLights() {
     lightsSent = false;
     if (!ready || entities.empty()) return;
     DrawMarkers();
-    SendLights();
-    lightsSent = true;
+    lightsSent = SendLights();
 }
 
 void LightingSystem::DrawMarkers() {
@@ -69,7 +68,7 @@ const LightingSystem::LightUniforms& LightingSystem::UniformsFor(int index) {
     return uniformCache[static_cast<size_t>(index)];
 }
 
-void LightingSystem::SendLights() {
+bool LightingSystem::SendLights() {
     EcsWorld& world = World();
     // The frame's view rectangle, set when the draw order was built.
     AABB reach = ViewArea::Instance().bounds;
@@ -77,6 +76,7 @@ void LightingSystem::SendLights() {
     reach.max += glm::vec2(VIEW_MARGIN);
 
     int index = static_cast<int>(entities.size());
+    bool anyInReach = false;
     glUseProgram(objectProgram);
     glUniform1i(numLightsLocation, index);
     for (Entity entity : entities) {
@@ -93,6 +93,7 @@ void LightingSystem::SendLights() {
             glUniform4f(uniforms.tint, 0.f, 0.f, 0.f, 0.f);
             continue;
         }
+        anyInReach = true;
         const auto& light = world.GetComponent<LightComponent>(entity);
         glUniform3f(uniforms.position, position.x, position.y, 1.f);
         glUniform1f(uniforms.ambient, light.ambientFactor);
@@ -101,6 +102,7 @@ void LightingSystem::SendLights() {
         glUniform4fv(uniforms.tint, 1, glm::value_ptr(light.tint));
     }
     glUseProgram(0);
+    return anyInReach;
 }
 
 void LightingSystem::Update() {}

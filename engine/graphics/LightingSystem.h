@@ -22,8 +22,9 @@ public:
 
     // The light pass, called by the graphics system once per frame.
     void DrawLights();
-    // Whether the last light pass handed lights to the object program, which then shades
-    // the next frame's sprites with them; without lights the unlit program draws them.
+    // Whether the last light pass handed lights in reach of the view to the object program,
+    // which then shades the next frame's sprites with them; otherwise the unlit program
+    // draws them.
     bool LightsSent() const { return lightsSent; }
 
     // Lights farther than this outside the view are sent switched off (their index stays).
@@ -31,8 +32,11 @@ public:
 
 private:
     void DrawMarkers();
-    // Light i of the array: entities in ascending order get n - 1 down to 0.
-    void SendLights();
+    // Light i of the array: entities in ascending order get n - 1 down to 0. Returns whether
+    // any light is in reach of the view: when none is, every light is sent switched off and
+    // the unlit program draws the same picture for much less (the light loop runs for every
+    // fragment, which a software renderer pays for dearly).
+    bool SendLights();
     // Uniform locations of "light[i].<member>", looked up once per index.
     struct LightUniforms {
         std::int32_t position, ambient, specular, radius, tint;
