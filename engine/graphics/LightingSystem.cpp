@@ -1,5 +1,7 @@
 #include "LightingSystem.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -93,8 +95,9 @@ bool LightingSystem::SendLights() {
             glUniform4f(uniforms.tint, 0.f, 0.f, 0.f, 0.f);
             continue;
         }
-        anyInReach = true;
         const auto& light = world.GetComponent<LightComponent>(entity);
+        AddToLitArea(position, light.radius, anyInReach);
+        anyInReach = true;
         glUniform3f(uniforms.position, position.x, position.y, 1.f);
         glUniform1f(uniforms.ambient, light.ambientFactor);
         glUniform1f(uniforms.specular, light.specularFactor);
@@ -103,6 +106,17 @@ bool LightingSystem::SendLights() {
     }
     glUseProgram(0);
     return anyInReach;
+}
+
+void LightingSystem::AddToLitArea(glm::vec2 position, float radius, bool grow) {
+    const glm::vec2 reach(std::max(radius, 0.f));
+    if (!grow) {
+        litArea.min = position - reach;
+        litArea.max = position + reach;
+        return;
+    }
+    litArea.min = glm::min(litArea.min, position - reach);
+    litArea.max = glm::max(litArea.max, position + reach);
 }
 
 void LightingSystem::Update() {}
