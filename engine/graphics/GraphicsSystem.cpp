@@ -374,18 +374,19 @@ std::optional<GraphicsSystem::ScissorBox> GraphicsSystem::LitScissorBox() const 
     glGetIntegerv(GL_VIEWPORT, viewport);
     const AABB& area = lightingSystem->LitArea();
     glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-    for (const glm::vec2 corner : {area.min, area.max, glm::vec2(area.min.x, area.max.y), glm::vec2(area.max.x, area.min.y)}) {
+    const glm::vec2 viewLow(viewport[0], viewport[1]);
+    const glm::vec2 viewSize(viewport[2], viewport[3]);
+    const glm::vec2 corners[] = {area.min, area.max, {area.min.x, area.max.y}, {area.max.x, area.min.y}};
+    for (const glm::vec2 corner : corners) {
         const glm::vec4 clip = projection * view * glm::vec4(corner, 0.f, 1.f);
         if (!(std::abs(clip.w) > 0.f)) return std::nullopt;
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 pixel = glm::vec2(viewport[0], viewport[1]) + (ndc + 1.f) * 0.5f * glm::vec2(viewport[2], viewport[3]);
+        const glm::vec2 pixel = viewLow + (glm::vec2(clip) / clip.w + 1.f) * 0.5f * viewSize;
         low = glm::min(low, pixel);
         high = glm::max(high, pixel);
     }
     if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
         return std::nullopt;
-    const glm::vec2 viewLow(viewport[0], viewport[1]);
-    const glm::vec2 viewHigh = viewLow + glm::vec2(viewport[2], viewport[3]);
+    const glm::vec2 viewHigh = viewLow + viewSize;
     low = glm::clamp(glm::floor(low - MARGIN_PIXELS), viewLow, viewHigh);
     high = glm::clamp(glm::ceil(high + MARGIN_PIXELS), viewLow, viewHigh);
     if (low == viewLow && high == viewHigh) return std::nullopt;
