@@ -6,6 +6,8 @@
 #include <ctime>
 #include <iostream>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -327,18 +329,26 @@ void GraphicsSystem::BeginTarget(bool offscreen) {
 void GraphicsSystem::ObjectPass() {
     EcsWorld& world = World();
     const bool lit = lightingSystem && lightingSystem->LightsSent();
-    passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
-    glUseProgram(lit ? objectProgram : UnlitObjectProgram());
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     glActiveTexture(GL_TEXTURE0);
-    ForgetHeldValues();
     lastFrameTimes.objectDraws = 0;
+    lastFrameTimes.litBoxDraws = 0;
     // A screen fade steps once per draw, and a pending level change freezes the colour:
-    // both need the sprites drawn one by one.
+    // both need the sprites drawn one by one, and once.
     if (!screenFadeActive && !world.Systems().transitionPending) {
-        BatchedObjectPass();
+        CollectBatches();
+        const std::optional<ScissorBox> litBox = lit ? LitScissorBox() : std::nullopt;
+        if (lit && !litBox) {
+            UseObjectProgram(true);
+            BatchedObjectPass();
+        } else {
+            UseObjectProgram(false);
+            BatchedObjectPass();
+            if (litBox) RedrawLitBox(*litBox);
+        }
     } else {
+        UseObjectProgram(lit);
         for (const auto& [z, entity] : drawOrder) {
             if (world.HasComponent<UIComponent>(entity)) continue;
             if (world.HasComponent<TileMapComponent>(entity))
@@ -348,10 +358,67 @@ void GraphicsSystem::ObjectPass() {
         }
     }
     // The lights are sent again after this pass; a frame without them draws unlit.
-    if (lit) glUniform1i(objectUniforms.numLights, 0);
+    if (lit) {
+        glUseProgram(objectProgram);
+        glUniform1i(objectUniforms.numLights, 0);
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void GraphicsSystem::UseObjectProgram(bool lit) {
+    passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
+    glUseProgram(lit ? objectProgram : UnlitObjectProgram());
+    ForgetHeldValues();
+}
+
+// The window rectangle that holds the lit area under the matrices the object pass draws
+// with, widened by a pixel for rounding; nothing when it covers the whole viewport (or the
+// matrices give no finite rectangle), as the lit program then draws everything at once.
+std::optional<GraphicsSystem::ScissorBox> GraphicsSystem::LitScissorBox() const {
+    constexpr int MATRIX_BYTES = 64;
+    constexpr float MARGIN_PIXELS = 1.f;
+    glm::mat4 projection(1.f), view(1.f);
+    glGetBufferSubData(GL_UNIFORM_BUFFER, 0, MATRIX_BYTES, glm::value_ptr(projection));
+    glGetBufferSubData(GL_UNIFORM_BUFFER, MATRIX_BYTES, MATRIX_BYTES, glm::value_ptr(view));
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const AABB& area = lightingSystem->LitArea();
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    const glm::vec2 viewLow(viewport[0], viewport[1]);
+    const glm::vec2 viewSize(viewport[2], viewport[3]);
+    const glm::vec2 corners[] = {area.min, area.max, {area.min.x, area.max.y}, {area.max.x, area.min.y}};
+    for (const glm::vec2 corner : corners) {
+        const glm::vec4 clip = projection * view * glm::vec4(corner, 0.f, 1.f);
+        if (!(std::abs(clip.w) > 0.f)) return std::nullopt;
+        const glm::vec2 pixel = viewLow + (glm::vec2(clip) / clip.w + 1.f) * 0.5f * viewSize;
+        low = glm::min(low, pixel);
+        high = glm::max(high, pixel);
+    }
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
+        return std::nullopt;
+    const glm::vec2 viewHigh = viewLow + viewSize;
+    low = glm::clamp(glm::floor(low - MARGIN_PIXELS), viewLow, viewHigh);
+    high = glm::clamp(glm::ceil(high + MARGIN_PIXELS), viewLow, viewHigh);
+    if (low == viewLow && high == viewHigh) return std::nullopt;
+    return ScissorBox{static_cast<int>(low.x), static_cast<int>(low.y), static_cast<int>(high.x - low.x),
+                      static_cast<int>(high.y - low.y)};
+}
+
+// Starts the box afresh as the frame started and draws the batches again with the lights.
+void GraphicsSystem::RedrawLitBox(const ScissorBox& box) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (box.width > 0 && box.height > 0) {
+        const std::uint32_t wholeViewDraws = lastFrameTimes.objectDraws;
+        UseObjectProgram(true);
+        DrawBatches();
+        lastFrameTimes.litBoxDraws = lastFrameTimes.objectDraws - wholeViewDraws;
+        lastFrameTimes.objectDraws = wholeViewDraws;
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GraphicsSystem::CollectBatches() {
@@ -403,7 +470,6 @@ void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model
 }
 
 void GraphicsSystem::BatchedObjectPass() {
-    CollectBatches();
     if (batches.empty()) return;
     ReserveBatchSprites(batchVertices.size() / VERTICES_PER_SPRITE);
     batchBufferTurn = (batchBufferTurn + 1) % BATCH_BUFFERS;
@@ -420,6 +486,12 @@ void GraphicsSystem::BatchedObjectPass() {
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    DrawBatches();
+}
+
+void GraphicsSystem::DrawBatches() {
+    if (batches.empty()) return;
+    glBindVertexArray(batchVertexArray);
     glUniform1i(passUniforms->batched, 1);
     for (const Batch& batch : batches) DrawBatch(batch);
     glUniform1i(passUniforms->batched, 0);

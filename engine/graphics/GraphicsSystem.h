@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,9 @@ public:
     struct FrameTimes {
         double cullCpu = 0.0, objectPassCpu = 0.0, frameCpu = 0.0;
         double objectPassWall = 0.0, frameWall = 0.0;
-        // Draw calls the object pass made.
-        std::uint32_t objectDraws = 0;
+        // Draw calls the object pass made for the whole view, and those that drew the box
+        // around the lights again.
+        std::uint32_t objectDraws = 0, litBoxDraws = 0;
         // Whether the frame was drawn into the off-screen picture (and copied to the window).
         bool offscreen = false;
     };
@@ -101,8 +103,22 @@ private:
     // as one draw while their images lie in one array texture (images of one size), so the
     // order is kept exactly. Used while no screen fade steps per draw; the picture is the
     // same as drawing them one by one.
+    // Expects CollectBatches to have run.
     void BatchedObjectPass();
     void CollectBatches();
+    // Draws the collected batches again from the uploaded vertex buffer.
+    void DrawBatches();
+    // Selects the lit or unlit object program as the pass's program.
+    void UseObjectProgram(bool lit);
+    // The lit program's light loop runs for every fragment it draws, which a software
+    // renderer pays for dearly. Lights reach only a part of the view, and outside it the
+    // two programs give the same picture: so a lit frame is drawn unlit, and the window
+    // box around the lit area is cleared and drawn again with the lights.
+    struct ScissorBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::optional<ScissorBox> LitScissorBox() const;
+    void RedrawLitBox(const ScissorBox& box);
     void ForegroundPass();
     void TextPass();
     void ScreenPass();

@@ -1,5 +1,7 @@
 #include "LightingSystem.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -35,8 +37,7 @@ void LightingSystem::DrawLights() {
     lightsSent = false;
     if (!ready || entities.empty()) return;
     DrawMarkers();
-    SendLights();
-    lightsSent = true;
+    lightsSent = SendLights();
 }
 
 void LightingSystem::DrawMarkers() {
@@ -69,7 +70,7 @@ const LightingSystem::LightUniforms& LightingSystem::UniformsFor(int index) {
     return uniformCache[static_cast<size_t>(index)];
 }
 
-void LightingSystem::SendLights() {
+bool LightingSystem::SendLights() {
     EcsWorld& world = World();
     // The frame's view rectangle, set when the draw order was built.
     AABB reach = ViewArea::Instance().bounds;
@@ -77,6 +78,7 @@ void LightingSystem::SendLights() {
     reach.max += glm::vec2(VIEW_MARGIN);
 
     int index = static_cast<int>(entities.size());
+    bool anyInReach = false;
     glUseProgram(objectProgram);
     glUniform1i(numLightsLocation, index);
     for (Entity entity : entities) {
@@ -94,6 +96,8 @@ void LightingSystem::SendLights() {
             continue;
         }
         const auto& light = world.GetComponent<LightComponent>(entity);
+        AddToLitArea(position, light.radius, anyInReach);
+        anyInReach = true;
         glUniform3f(uniforms.position, position.x, position.y, 1.f);
         glUniform1f(uniforms.ambient, light.ambientFactor);
         glUniform1f(uniforms.specular, light.specularFactor);
@@ -101,6 +105,18 @@ void LightingSystem::SendLights() {
         glUniform4fv(uniforms.tint, 1, glm::value_ptr(light.tint));
     }
     glUseProgram(0);
+    return anyInReach;
+}
+
+void LightingSystem::AddToLitArea(glm::vec2 position, float radius, bool grow) {
+    const glm::vec2 reach(std::max(radius, 0.f));
+    if (!grow) {
+        litArea.min = position - reach;
+        litArea.max = position + reach;
+        return;
+    }
+    litArea.min = glm::min(litArea.min, position - reach);
+    litArea.max = glm::max(litArea.max, position + reach);
 }
 
 void LightingSystem::Update() {}

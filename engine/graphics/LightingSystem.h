@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AABB.h"
 #include "engine/core/System.h"
 #include "engine/graphics/SpriteQuad.h"
 
@@ -22,17 +23,26 @@ public:
 
     // The light pass, called by the graphics system once per frame.
     void DrawLights();
-    // Whether the last light pass handed lights to the object program, which then shades
-    // the next frame's sprites with them; without lights the unlit program draws them.
+    // Whether the last light pass handed lights in reach of the view to the object program,
+    // which then shades the next frame's sprites with them; otherwise the unlit program
+    // draws them.
     bool LightsSent() const { return lightsSent; }
+    // The world rectangle the sent lights reach (the union of their circles' bounds):
+    // outside it the lit program draws exactly what the unlit one draws.
+    const AABB& LitArea() const { return litArea; }
 
     // Lights farther than this outside the view are sent switched off (their index stays).
     static constexpr float VIEW_MARGIN = 200.f;
 
 private:
     void DrawMarkers();
-    // Light i of the array: entities in ascending order get n - 1 down to 0.
-    void SendLights();
+    // Light i of the array: entities in ascending order get n - 1 down to 0. Returns whether
+    // any light is in reach of the view: when none is, every light is sent switched off and
+    // the unlit program draws the same picture for much less (the light loop runs for every
+    // fragment, which a software renderer pays for dearly).
+    bool SendLights();
+    // Sets (or, with `grow`, widens) litArea to hold a light's circle.
+    void AddToLitArea(glm::vec2 position, float radius, bool grow);
     // Uniform locations of "light[i].<member>", looked up once per index.
     struct LightUniforms {
         std::int32_t position, ambient, specular, radius, tint;
@@ -41,6 +51,7 @@ private:
 
     bool ready = false;
     bool lightsSent = false;
+    AABB litArea;
     QuadBuffers quad;
     std::uint32_t lightingProgram = 0;
     std::uint32_t objectProgram = 0;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "GlScene.h"
+#include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/graphics/FadeComponent.h"
 #include "engine/graphics/FadeSystem.h"
@@ -276,6 +277,58 @@ TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
         EXPECT_LT(batchedDraws, imageRuns * 9 / 10);
         EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 400u);
     }
+}
+
+// A lit frame is drawn unlit and only the box around the lights again with them: the
+// picture must be the one the lit program gives when it draws every sprite, wherever the
+// lights stand, however far they reach and however the camera is rolled.
+TEST_F(SpritePassTest, LitBoxRedrawGivesThePictureOfTheLitProgram) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> lights;  // x, y, radius
+        float roll;
+        bool boxed;  // whether the lights leave part of the view to the unlit draw
+    };
+    const Case cases[] = {
+        {"one small light", {{-300.f, 100.f, 150.f}}, 0.f, true},
+        {"a light across the left edge", {{-980.f, -200.f, 250.f}}, 0.f, true},
+        {"two lights far apart", {{-500.f, -300.f, 120.f}, {600.f, 250.f, 200.f}}, 0.f, true},
+        {"a rolled camera", {{200.f, 0.f, 180.f}}, 0.3f, true},
+        {"a light over the whole view", {{0.f, 0.f, 3000.f}}, 0.f, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetUpTestWorld();
+        graphics = World().GetSystem<GraphicsSystem>();
+        graphics->offscreenWanted = true;  // the single draws below go off-screen: compare like with like
+        CameraState::Instance().shakeRoll = test.roll;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> x(-1000.f, 1000.f), y(-560.f, 560.f), size(40.f, 400.f), unit(0.f, 1.f);
+        for (int i = 0; i < 120; ++i) {
+            const glm::vec4 colour{unit(random), unit(random), unit(random), 0.4f + 0.6f * unit(random)};
+            MakeSprite({x(random), y(random)}, glm::vec2(size(random), size(random)), static_cast<int>(unit(random) * 4),
+                       colour, "Resources/Assets/Crate.png");
+        }
+        std::vector<Entity> lights;
+        for (const glm::vec3& spot : test.lights) {
+            const Entity light = World().CreateEntity();
+            lights.push_back(light);
+            TransformComponent transform;
+            transform.position = glm::vec2(spot);
+            World().AddComponent(light, transform);
+            LightComponent lamp;
+            lamp.radius = spot.z;
+            World().AddComponent(light, lamp);
+        }
+        Render();
+        EXPECT_EQ(graphics->lastFrameTimes.litBoxDraws > 0, test.boxed);
+        const auto [boxed, single] = RenderBatchedAndSingle();
+        EXPECT_EQ(boxed.CountDifferences(single), 0u);
+        // The lights did brighten the picture.
+        for (Entity light : lights) World().GetComponent<LightComponent>(light).radius = 0.f;
+        EXPECT_GT(boxed.CountDifferences(Render(3)), 0u);
+    }
+    CameraState::Instance().shakeRoll = 0.f;
 }
 
 // Sprites of equal z overlap in a row, each covering part of the one before: every visible

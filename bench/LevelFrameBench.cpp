@@ -1,0 +1,199 @@
+// Whole frames of each level the game lists, in the real application at 1280 x 720, while
+// the character runs right and jumps now and then. Needs a display: run under
+// xvfb-run -a -s "-screen 0 1280x720x24".
+//
+// Usage: LevelFrameBench [FRAMES [LEVEL...]]
+// FRAMES (default 300) frames a level, after WARM_UP_FRAMES that are not counted; the
+// levels default to those Resources/Levels.json lists. Each level runs in a process of its
+// own, so its peak resident memory is its own. One line a level: mean and 99th-percentile
+// wall milliseconds a frame, the mean process CPU milliseconds a frame (every thread,
+// the software rasteriser's included), and the peak resident memory.
+//
+// A frame is the time from one buffer swap to the next: the event pump, every system's
+// update and the swap itself. The swaps are seen by standing in for SDL_GL_SwapWindow,
+// which then calls SDL's own.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <rapidjson/document.h>
+
+#include "app/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int DEFAULT_FRAMES = 300;
+constexpr int WARM_UP_FRAMES = 30;
+// The scripted input: D held all along, Space pressed for JUMP_HOLD_FRAMES every JUMP_PERIOD.
+constexpr int JUMP_PERIOD = 45;
+constexpr int JUMP_HOLD_FRAMES = 15;
+constexpr const char* FRAME_TIME_SECONDS = "0.017";
+constexpr double P99 = 0.99;
+
+struct Sample {
+    double wallMs;
+    double cpuMs;
+};
+
+double Now(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Filled by the swap stand-in in the child process.
+std::vector<Sample> samples;
+double lastWall = -1.0;
+double lastCpu = 0.0;
+
+}  // namespace
+
+extern "C" void SDL_GL_SwapWindow(void* window) {
+    using Swap = void (*)(void*);
+    static const Swap sdlSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    sdlSwap(window);
+    const double wall = Now(CLOCK_MONOTONIC);
+    const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
+    if (lastWall >= 0.0) samples.push_back({wall - lastWall, cpu - lastCpu});
+    lastWall = wall;
+    lastCpu = cpu;
+}
+
+namespace {
+
+std::vector<std::string> ListedLevels() {
+    std::ifstream in(fs::path(VANTOR_SOURCE_DIR) / "Resources/Levels.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    rapidjson::Document list;
+    list.Parse(text.str().c_str());
+    std::vector<std::string> names;
+    if (!list.IsObject() || !list.HasMember("Files") || !list["Files"].IsString()) return names;
+    std::stringstream files(list["Files"].GetString());
+    for (std::string name; std::getline(files, name, ';');)
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+std::string WriteInputScript(int frames) {
+    const fs::path path = fs::temp_directory_path() / ("vantor-level-bench-" + std::to_string(getpid()) + ".txt");
+    std::ofstream script(path);
+    script << "0 down D\n";
+    for (int frame = JUMP_PERIOD; frame < frames; frame += JUMP_PERIOD)
+        script << frame << " down Space\n" << frame + JUMP_HOLD_FRAMES << " up Space\n";
+    return path.string();
+}
+
+struct Result {
+    bool ran = false;
+    double meanWallMs = 0.0;
+    double p99WallMs = 0.0;
+    double meanCpuMs = 0.0;
+    double peakMiB = 0.0;
+};
+
+// Runs in the child: plays the level, writes "mean p99 cpu" of the counted frames to `out`.
+[[noreturn]] void PlayLevel(const std::string& level, int frames, const std::string& script, int out) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(126);
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::string total = std::to_string(frames + WARM_UP_FRAMES);
+    std::vector<std::string> arguments = {"vantor", "--level", level, "--frames", total, "--frame-time",
+                                          FRAME_TIME_SECONDS, "--input", script};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    samples.reserve(static_cast<size_t>(frames + WARM_UP_FRAMES));
+    const int status = Vantor::RunApplication(static_cast<int>(arguments.size()), argv.data());
+    if (status != 0 || samples.size() <= static_cast<size_t>(WARM_UP_FRAMES)) ::_exit(status == 0 ? 125 : status);
+    std::vector<Sample> counted(samples.begin() + WARM_UP_FRAMES, samples.end());
+    std::vector<double> walls;
+    double wallSum = 0.0, cpuSum = 0.0;
+    for (const Sample& sample : counted) {
+        walls.push_back(sample.wallMs);
+        wallSum += sample.wallMs;
+        cpuSum += sample.cpuMs;
+    }
+    std::sort(walls.begin(), walls.end());
+    const size_t p99Index = std::min(walls.size() - 1, static_cast<size_t>(std::ceil(P99 * walls.size())) - 1);
+    const double n = static_cast<double>(counted.size());
+    const std::string line = std::to_string(wallSum / n) + " " + std::to_string(walls[p99Index]) + " " +
+                             std::to_string(cpuSum / n) + "\n";
+    if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(124);
+    ::_exit(0);
+}
+
+Result Measure(const std::string& level, int frames, const std::string& script) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        PlayLevel(level, frames, script, channel[1]);
+    }
+    ::close(channel[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    Result result;
+    std::istringstream fields(text);
+    result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                 static_cast<bool>(fields >> result.meanWallMs >> result.p99WallMs >> result.meanCpuMs);
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "LevelFrameBench needs a display: run it under xvfb-run -a -s \"-screen 0 1280x720x24\"\n");
+        return 1;
+    }
+    const int frames = argc > 1 ? std::atoi(argv[1]) : DEFAULT_FRAMES;
+    if (frames <= 0) {
+        std::fprintf(stderr, "usage: LevelFrameBench [FRAMES [LEVEL...]]\n");
+        return 1;
+    }
+    std::vector<std::string> levels(argv + std::min(argc, 2), argv + argc);
+    if (levels.empty()) levels = ListedLevels();
+    const std::string script = WriteInputScript(frames + WARM_UP_FRAMES);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("%d frames a level after %d warm-up frames; load average %.2f %.2f %.2f\n", frames, WARM_UP_FRAMES,
+                load[0], load[1], load[2]);
+    std::printf("%-16s %10s %10s %10s %10s\n", "level", "mean ms", "p99 ms", "cpu ms", "peak MiB");
+    int failed = 0;
+    for (const std::string& level : levels) {
+        const Result result = Measure(level, frames, script);
+        if (!result.ran) {
+            std::printf("%-16s did not run to the end\n", level.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%-16s %10.2f %10.2f %10.2f %10.1f\n", level.c_str(), result.meanWallMs, result.p99WallMs,
+                    result.meanCpuMs, result.peakMiB);
+        std::fflush(stdout);
+    }
+    fs::remove(script);
+    return failed == 0 ? 0 : 1;
+}
