@@ -22,8 +22,8 @@ struct FieldRange {
     float Clamp(float value) const;
 };
 
-// The inspector fields' ranges. Where a field's drag speed is not fixed by its owner, a
-// field over 0..1 drags in hundredths so it can be set by hand at all.
+// The inspector fields' ranges and drag speeds. A field over 0..1 drags in hundredths, so
+// it can be set by hand at all.
 namespace Ranges {
 inline constexpr FieldRange UNBOUNDED{0.f, 0.f, 1.f};
 inline constexpr FieldRange DEPTH{-100000.f, 100000.f, 1.f};

@@ -103,7 +103,7 @@ void ImGuiInspector::NameAndTag(HierarchyInfo& info) {
     ImGui::TextUnformatted(info.name.c_str());
     ImGui::TextUnformatted("New Name");
     std::string committed;
-    if (CommitBox("##HierachyInfo", newName, NAME_SIZE, "Apply", committed)) info.name = committed;
+    if (CommitBox("##EntityName", newName, NAME_SIZE, "Apply", committed)) info.name = committed;
     ImGui::TextUnformatted("Current Tag");
     ImGui::SameLine();
     ImGui::TextUnformatted(info.tag.c_str());

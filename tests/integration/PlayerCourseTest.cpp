@@ -2,18 +2,16 @@
 // run, jump the step, teleport across the pit through the soul, run on.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -72,30 +70,7 @@ protected:
 
     // Runs the game in the folder; false when it did not end by itself within two minutes.
     bool Run(const std::vector<std::string>& arguments, int& exitCode) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::setenv("ALSOFT_DRIVERS", "null", 0);
-            if (!std::freopen((folder / "stdout.txt").c_str(), "w", stdout) ||
-                !std::freopen((folder / "stderr.txt").c_str(), "w", stderr) || ::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>(VANTOR_EXECUTABLE)};
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(VANTOR_EXECUTABLE, argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (::waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return true;
+        return Vantor::Testing::RunGameIn(folder, arguments, exitCode);
     }
 
     fs::path folder;
