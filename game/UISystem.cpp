@@ -8,7 +8,6 @@
 namespace Vantor {
 
 void UISystem::Init() {
-    ListenToEvents();
     World().SetSystemSignature<UISystem>(MakeSignature<UIComponent>());
 }
 

@@ -7,14 +7,13 @@
 
 namespace Vantor {
 
-class UISystem : public ListeningSystem {
+class UISystem : public System {
 public:
-    UISystem() : ListeningSystem(UI_SYSTEM) {}
+    UISystem() : System(UI_SYSTEM) {}
 
     void Init() override;
     void Update() override;
     void Shutdown() override {}
-    void Receive(Event&) override {}
 
     // The camera's x, y and depth at the last step; the level loader sets it to the level's
     // starting camera position, so nothing jumps on a level's first step.
