@@ -69,6 +69,17 @@ TEST_F(ViewportRulesTest, PauseTogglesOnlyWhileRunningAndPlayWithoutSavingStarts
     EXPECT_EQ(camera.position, glm::vec2(7.f, 7.f));
 }
 
+// Stop loads the level file again, so playing edits the file does not hold would lose them.
+TEST_F(ViewportRulesTest, PlayDoesNotStartWhenTheLevelCannotBeSaved) {
+    SceneManager& scenes = SceneManager::Instance();
+    const std::string previous = scenes.currentLevel;
+    scenes.currentLevel = "../Escaped.json";  // a name the saver refuses, so nothing is written
+    SetPlayState(false, false);
+    EXPECT_FALSE(PressPlay());
+    EXPECT_FALSE(Systems().gameIsRunning);
+    scenes.currentLevel = previous;
+}
+
 TEST_F(ViewportRulesTest, LevelsAreToldByTheirFolderAndPrefabsByTheirLoadedName) {
     auto& archetypes = SceneManager::Instance().objectFactory.archetypes;
     archetypes["CaveMole"] = ArchetypeRecord{};
