@@ -42,7 +42,8 @@ void PressStep();
 enum class DropAction { LoadLevel, InstantiatePrefab, Refuse };
 DropAction ClassifyDrop(const FileRecord& file);
 // Carries out the drop: loads the level (and returns to editing), makes the prefab, or
-// returns false for a refused file (the caller shows "File Error").
+// returns false for a refused file (the caller shows "File Error"). A level file that is
+// not a JSON object is not loaded: the console says why and the scene and play state stay.
 bool ApplyDrop(const FileRecord& file);
 
 // The game-window pixel under `mouse` when the game's picture of `windowSize` pixels is
