@@ -222,7 +222,9 @@ void ImGuiEditorViewport::PlayControls() {
 
     ImGui::SameLine();
     ImGui::SetNextItemWidth(STEP_COUNT_WIDTH);
-    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT);
+    // Typed values are clamped too: a huge count would stall the editor for that many steps.
+    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT, "%d",
+                     ImGuiSliderFlags_AlwaysClamp);
     ImGui::SameLine();
     if (ImGui::Button("Step")) PressStep();
 

@@ -108,6 +108,19 @@ std::array<double, 3> MeanColour(const fs::path& path, int x0, int y0, int x1, i
     return sum;
 }
 
+// Ctrl+click turns the "Step Count" slider into a text box with its text selected; the
+// digits replace it and Enter takes them. Takes under twenty frames.
+std::string TypeIntoStepCount(int frame, const std::vector<std::string>& digits) {
+    std::string lines = At(frame) + " mouse " + STEP_COUNT + "\n" + At(frame + 1) + " down Ctrl\n" + At(frame + 2) +
+                        " down LMB\n" + At(frame + 3) + " up LMB\n" + At(frame + 4) + " up Ctrl\n";
+    frame += 6;
+    for (const std::string& key : digits) {
+        lines += At(frame) + " down " + key + "\n" + At(frame + 1) + " up " + key + "\n";
+        frame += 2;
+    }
+    return lines + At(frame) + " down Enter\n" + At(frame + 1) + " up Enter\n";
+}
+
 struct Entity {
     std::string name;
     std::string record;
@@ -232,11 +245,7 @@ TEST_F(ViewportTest, PlayWithoutSavingThenStopReturnsToTheFileDiscardingTheEdits
 // against a run that plays fifteen frames before its Pause: the ball must end where it does
 // there. Pause and Step pressed while editing must change nothing.
 TEST_F(ViewportTest, StepWithCountFiveAdvancesExactlyFivePhysicsStepsWhilePaused) {
-    std::string stepped = Click(2, STOP) + Click(8, PAUSE) + Click(12, STEP);
-    // Ctrl+click turns the slider into a text box with its text selected.
-    stepped += At(16) + " mouse " + STEP_COUNT + "\n" + At(17) + " down Ctrl\n" + At(18) + " down LMB\n" + At(19) +
-               " up LMB\n" + At(20) + " up Ctrl\n" + At(22) + " down 5\n" + At(23) + " up 5\n" + At(24) +
-               " down Enter\n" + At(25) + " up Enter\n";
+    std::string stepped = Click(2, STOP) + Click(8, PAUSE) + Click(12, STEP) + TypeIntoStepCount(16, {"5"});
     stepped += Click(30, PLAY) + Click(40, PAUSE) + Click(56, STEP);
     ASSERT_EQ(Run(stepped, 76, {"--dump", "15:early.json", "--dump", "51:paused.json", "--dump", "71:stepped.json"}),
               0)
@@ -252,6 +261,19 @@ TEST_F(ViewportTest, StepWithCountFiveAdvancesExactlyFivePhysicsStepsWhilePaused
     const std::string played = Click(2, STOP) + Click(30, PLAY) + Click(45, PAUSE);
     ASSERT_EQ(Run(played, 76, {"--dump", "71:played.json"}), 0) << errors;
     EXPECT_EQ(steppedBall, Named(LevelEntities("played.json"), "Ball")->record);
+}
+
+// The step count stays within 1 to 60 whatever is typed into its box.
+TEST_F(ViewportTest, ATypedStepCountIsKeptWithinItsRange) {
+    std::string script;
+    int frame = 2;
+    for (const std::vector<std::string>& digits : {std::vector<std::string>{"9", "9", "9", "9"}, {"0"}}) {
+        script += TypeIntoStepCount(frame, digits);
+        frame += 20;
+    }
+    ASSERT_EQ(Run(script, 44, {"--dump", "21:huge.json", "--dump", "41:zero.json"}), 0) << errors;
+    EXPECT_EQ(Dump("huge.json")["stepCount"].GetInt(), 60);
+    EXPECT_EQ(Dump("zero.json")["stepCount"].GetInt(), 1);
 }
 
 // Clicks on the picture reach the editor's selection only while it edits a stopped game.
