@@ -65,9 +65,10 @@ public:
 private:
     void PlayControls();
     void GizmoOperationControls();
-    // Draws the gizmo of every entity GizmoTargets gives, while editing or paused. The
-    // picture's rectangle on screen (imageMin, imageSize) is where the game's view and
-    // projection land, so a handle drawn through them sits on its object.
+    // Draws the gizmo of every entity GizmoTargets gives, while editing or paused, before the
+    // picture is drawn. The picture's rectangle on screen (imageMin, imageSize) is where the
+    // game's view (GraphicsSystem::CameraView) and projection (appState.projection) land, its
+    // top edge at the view's top, so a handle drawn through them sits on its object.
     void DrawGizmos();
     void GamePicture();
     void DropTarget();
