@@ -134,6 +134,7 @@ void Entities(Writer& writer) {
         for (Entity child : info.children) writer.Uint(child);
         writer.EndArray();
         writer.Key("signature"), writer.Uint(static_cast<unsigned>(world.GetSignature(entity).to_ulong()));
+        writer.Key("selected"), writer.Bool(info.selected);
         writer.Key("record"), String(writer, EntityToText(info));
         writer.EndObject();
     }
@@ -153,6 +154,7 @@ bool WriteWorldDump(const std::string& path, int frame) {
     // "running" is the game's play state; the frame loop's own flag is "appRunning".
     writer.Key("running"), writer.Bool(systems.gameIsRunning);
     writer.Key("paused"), writer.Bool(systems.gameIsPaused);
+    writer.Key("stepCount"), writer.Int(systems.stepCount);
     writer.Key("appRunning"), writer.Bool(appState.running.load());
     writer.Key("editorEnabled"), writer.Bool(systems.editorEnabled);
     writer.Key("timeScale"), Number(writer, appState.timeScale);
