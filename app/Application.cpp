@@ -19,6 +19,7 @@
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/InputManager.h"
+#include "engine/graphics/GlContext.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/serialization/ConfigFile.h"
 #include "game/SceneManager.h"
@@ -101,6 +102,7 @@ private:
             if (driver && !driver->BeforeFrame(frame, *script)) break;
             Pump();
             appState.frameSteps = AccumulateSteps(appState, frameDelta);
+            if (options.skipDrawing) SetPixelsDiscarded(!ScreenshotWanted());
             World().Systems().Update();
             World().ProcessEntityDeletions();
             UpdateProjection(appState, CameraState::Instance().zoom);
@@ -129,6 +131,14 @@ private:
         } else {
             devices.Refresh();
         }
+    }
+
+    // The draw calls of a skipped frame are all made, so that what they step (a screen fade
+    // counts its draws) steps the same; only their pixels are dropped.
+    bool ScreenshotWanted() const {
+        for (const FrameTask& task : options.screenshots)
+            if (task.frame == frame) return true;
+        return false;
     }
 
     void RunFrameTasks() {

@@ -157,7 +157,7 @@ public:
         input << "# Written by vantor_playbot from a route; replay with --frame-time " << FRAME_TIME << "\n";
         for (const std::string& line : lines) input << line << "\n";
         std::ofstream milestones(outPrefix + ".milestones");
-        milestones << "{\n  \"frameTime\": " << FRAME_TIME << ",\n  \"frames\": " << now << ",\n  \"milestones\": [";
+        milestones << "{\n  \"frameTime\": \"" << FRAME_TIME << "\",\n  \"frames\": " << now << ",\n  \"milestones\": [";
         for (std::size_t i = 0; i < marks.size(); ++i) milestones << (i ? ",\n    " : "\n    ") << marks[i];
         milestones << "\n  ]\n}\n";
         return input.good() && milestones.good();
@@ -501,7 +501,8 @@ int main(int argc, char** argv) {
     if (!ReadRoute(argv[1], steps)) return 2;
     const std::string out = std::filesystem::absolute(argv[2]).string();
     Planner planner(std::move(steps), out);
-    std::vector<std::string> arguments = {argv[0], "--frame-time", FRAME_TIME, "--frames", MAX_FRAMES};
+    // The plan needs no pixels; the replay's dumps show that skipping them changes no play.
+    std::vector<std::string> arguments = {argv[0], "--frame-time", FRAME_TIME, "--frames", MAX_FRAMES, "--skip-drawing"};
     for (int i = 3; i < argc; ++i) arguments.emplace_back(argv[i]);
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
