@@ -150,9 +150,10 @@ class Level:
         return self.solid("Ground %d" % len(self.entities), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth,
                           "Ground%s.png" % theme)
 
-    def ledge(self, x, top, w, theme, layer=DEFAULT):
+    def ledge(self, x, top, w, theme, layer=DEFAULT, thickness=40):
         texture = {DEFAULT: "Platform%s.png" % theme, LIGHT_LAYER: "PlatformLight.png", DARK_LAYER: "PlatformDark.png"}[layer]
-        return self.solid("Ledge %d" % len(self.entities), x, top - 20, w, 40, texture, tag="Platform", layer=layer)
+        return self.solid("Ledge %d" % len(self.entities), x, top - thickness / 2, w, thickness, texture, tag="Platform",
+                          layer=layer)
 
     def trigger(self, name, tag, x, y, w, h, ai_type, texture="DefaultSprite.png", alpha=0.0, states=(IDLE,),
                 extra=None, stat=None, z=1):
@@ -418,7 +419,9 @@ def hub():
     level.transition(-1450, -450, "Level 17.json")
     level.sign(-1450, -220, "SignSea.png", w=320)
     # The way to the Verdant Forest (level 18), on a ledge above the return spot (-40, -400).
-    level.ledge(-240, -340, 200, "Forest")
+    # The thin step before it leaves the floor free below for the 100-unit character (its
+    # underside 105 above the floor) and is a jump high from the floor's left side.
+    level.ledge(-240, -325, 200, "Forest", thickness=20)
     level.ledge(-40, -220, 200, "Forest")
     level.transition(-40, -220, "Level 18.json")
     level.sign(-40, 90, "SignForest.png", w=320)

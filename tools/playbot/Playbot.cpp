@@ -232,6 +232,7 @@ private:
         if (v == "click") return a.size() == 1 ? Click(step) : Bad(step, "click NAME");
         if (v == "goto") return Goto(step);
         if (v == "run") return RunPast(step);
+        if (v == "enter") return Enter(step);
         if (v == "jump") return JumpNow(step);
         if (v == "land") return Grounded() && Controllable() ? Outcome::Done : Outcome::Wait;
         if (v == "fall") return FallBelow(step);
@@ -335,6 +336,28 @@ private:
         Up(right ? "A" : "D"), Down(right ? "D" : "A");
         const float x = Position().x;
         if (right ? x >= n[0] : x <= n[0]) return Outcome::Done;
+        return Outcome::Wait;
+    }
+
+    // Runs towards x until the level changes (into a way to another level), then lets go:
+    // "enter X".
+    Outcome Enter(const Step& step) {
+        std::vector<float> n;
+        if (!Args(step, 1, 1, n)) return Bad(step, "enter X");
+        const std::string& level = SceneManager::Instance().currentLevel;
+        if (phase == 0) startLevel = level, phase = 1;
+        if (level != startLevel || World().Systems().transitionPending || Character() == NO_ENTITY ||
+            !PlayerStatus::Instance().movementEnabled) {
+            Up("A"), Up("D");
+            return level != startLevel ? Outcome::Done : Outcome::Wait;
+        }
+        const float x = Position().x;
+        if (std::fabs(x - n[0]) < DEFAULT_TOLERANCE) {
+            Up("A"), Up("D");
+        } else {
+            const bool right = x < n[0];
+            Up(right ? "A" : "D"), Down(right ? "D" : "A");
+        }
         return Outcome::Wait;
     }
 
@@ -478,6 +501,7 @@ private:
     std::int64_t timeout = DEFAULT_TIMEOUT;
     int phase = 0;
     std::uint64_t counterBefore = 0;
+    std::string startLevel;
     std::int64_t now = 0;
     ScriptedInput* script = nullptr;
     std::set<std::string> held;
