@@ -400,6 +400,10 @@ def first_level():
     level.ledge(2130, 230, 300, theme)
     level.soul(2130, 330)
     level.transition(2350, -300, "Level 16.json")
+    # Walls at both ends of the ground, up to the camera's top: a jump past the way to the
+    # hub meets a wall instead of a fall without end.
+    for name, x in (("Edge Left", -3940), ("Edge Right", 2540)):
+        level.solid(name, x, -300 + 850, 80, 1700, "Wall%s.png" % theme, tag="Wall")
     return level
 
 
