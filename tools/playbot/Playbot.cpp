@@ -242,6 +242,8 @@ private:
         if (v == "release") return a.size() == 1 ? (Up(a[0]), Outcome::Done) : Bad(step, "release KEY");
         if (v == "teleport") return TeleportTo(step);
         if (v == "world") return SwitchTo(step);
+        if (v == "ride") return a.size() == 1 ? Ride(step) : Bad(step, "ride NAME");
+        if (v == "await") return Await(step);
         if (v == "milestone") return a.size() == 1 ? Milestone(a[0]) : Bad(step, "milestone LABEL");
         if (v == "expect") return Expect(step);
         if (v == "trace") return Trace(step);
@@ -429,6 +431,57 @@ private:
             if (status.teleportCounter == counterBefore) return Fail(step, "the teleport did not happen");
             return Outcome::Done;
         }
+    }
+
+    // The entity named `name` nearest to the character, or none.
+    static Entity NearestNamed(const std::string& name, glm::vec2 from) {
+        EcsWorld& world = World();
+        Entity best = NO_ENTITY;
+        float bestDistance = 0.f;
+        for (Entity entity : world.GetActiveEntities()) {
+            if (world.GetHierarchyInfo(entity).name != name || !world.HasComponent<TransformComponent>(entity)) continue;
+            const float distance = glm::length(world.GetComponent<TransformComponent>(entity).position - from);
+            if (best == NO_ENTITY || distance < bestDistance) best = entity, bestDistance = distance;
+        }
+        return best;
+    }
+
+    // Aims at the nearest creature named NAME and lets the button go once the aim marks it:
+    // the character rides it. Waits while the creature is out of reach. "ride NAME".
+    Outcome Ride(const Step& step) {
+        if (Character() == NO_ENTITY) return Outcome::Wait;
+        PlayerStatus& status = PlayerStatus::Instance();
+        const Entity creature = NearestNamed(step.args[0], Position());
+        if (creature == NO_ENTITY) return Outcome::Wait;
+        if (status.hitchhikeTarget == creature) return Outcome::Done;
+        Aim(World().GetComponent<TransformComponent>(creature).position);
+        if (phase == 0) {
+            if (!Controllable()) return Outcome::Wait;
+            phase = 1;
+            return Outcome::Wait;
+        }
+        if (phase == 1 && status.hitchhikeCandidate == creature) {
+            Down("LMB");
+            phase = 2;
+        } else if (phase == 2) {
+            Up("LMB");
+            phase = 3;
+        } else if (phase == 3) {
+            return status.hitchhikeTarget == creature ? Outcome::Done : Fail(step, "the ride did not start");
+        }
+        return Outcome::Wait;
+    }
+
+    // Waits until the entity named NAME nearest to (x, y) comes within DISTANCE of it (a
+    // moving platform at its stop, a creature passing): "await NAME X Y DISTANCE".
+    Outcome Await(const Step& step) {
+        float x = 0.f, y = 0.f, distance = 0.f;
+        if (step.args.size() != 4 || !Number(step.args[1], x) || !Number(step.args[2], y) || !Number(step.args[3], distance))
+            return Bad(step, "await NAME X Y DISTANCE");
+        const Entity entity = NearestNamed(step.args[0], {x, y});
+        if (entity == NO_ENTITY) return Outcome::Wait;
+        const glm::vec2 at = World().GetComponent<TransformComponent>(entity).position;
+        return glm::length(at - glm::vec2{x, y}) <= distance ? Outcome::Done : Outcome::Wait;
     }
 
     // "world light" or "world dark": switches when the character is in the other one.
