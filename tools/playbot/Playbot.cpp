@@ -6,16 +6,18 @@
 //
 //   vantor_playbot ROUTE OUT_PREFIX [GAME OPTIONS...]
 //
-// (game options such as --level NAME to plan one stretch from a level's start, or --frames
-// N to bound the run; --frame-time is always 0.017 and --input is the planner's own)
-// writes OUT_PREFIX.input (the script) and OUT_PREFIX.milestones (one JSON object). The
-// route format is described in tests/data/playthrough/README.md.
+// writes OUT_PREFIX.input (the script) and OUT_PREFIX.milestones (one JSON object) when every
+// step was done. Game options such as --level NAME try one stretch from a level's start;
+// --frame-time 0.017, --frames and --skip-drawing are the planner's own. The route format is
+// described in tests/data/playthrough/README.md.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,7 +42,8 @@
 namespace Vantor {
 namespace {
 
-// One step per frame-budget: a step that is not done after this many frames fails the plan.
+// A step not done after this many frames (30 s of play) fails the plan; `timeout` changes it
+// for one step.
 constexpr std::int64_t DEFAULT_TIMEOUT = 1800;
 constexpr float DEFAULT_TOLERANCE = 20.f;
 // Below this horizontal speed the character counts as standing.
@@ -48,7 +51,7 @@ constexpr float STANDING_SPEED = 60.f;
 // The soul levels whose counts every milestone records.
 constexpr std::int32_t SOUL_LEVELS[] = {15, 17, 18};
 constexpr const char* FRAME_TIME = "0.017";
-// A bound on a whole plan; a later --frames replaces it.
+// A bound on a whole plan (about 55 minutes of play).
 constexpr const char* MAX_FRAMES = "200000";
 
 struct Step {
@@ -584,7 +587,10 @@ int main(int argc, char** argv) {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
     const int code = RunApplication(static_cast<int>(pointers.size()), pointers.data(), planner);
-    if (!planner.Write()) std::cerr << "Playbot: could not write " << out << ".input / .milestones\n";
     if (code != 0) return code;
-    return planner.Finished() ? 0 : 1;
+    // A failed plan leaves the files of the last good one as they were.
+    if (!planner.Finished()) return 1;
+    if (planner.Write()) return 0;
+    std::cerr << "Playbot: could not write " << out << ".input / .milestones\n";
+    return 3;
 }
