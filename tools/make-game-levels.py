@@ -469,6 +469,14 @@ def common_start(level, theme, music, ambience, start, horizon):
     level.hud(*start)
 
 
+def world_ends(level, theme, left, right, top):
+    """Walls at both ends of the main ground, as high as the camera bounds: the world has
+    no edge to fall off."""
+    height = level.bounds[3] - top + 400
+    for name, x in (("Edge Left", left - 40), ("Edge Right", right + 40)):
+        level.solid(name, x, top + height / 2, 80, height, "Wall%s.png" % theme, tag="Wall")
+
+
 def crystal_caverns():
     """Level 15. Start low on the left; a mole tunnels through the crystal wall, flying
     beetles of alternating worlds carry the character to the high shelf, flowers set lifts
@@ -523,6 +531,7 @@ def crystal_caverns():
     level.soul(2400, 430)
     level.zoom(2300, -350, 100, 200, 1.3)
     level.transition(2650, -450, "Level 16.json")
+    world_ends(level, theme, -2200, 2800, -450)
     return level
 
 
@@ -545,18 +554,24 @@ def amethyst_seas():
                    stats(speed=1.5, sight=15, waypoints=[(0, -1200), (0, -450), (400, -300)]), tag="Hitchhike",
                    box_state="TRIGGER")
     level.ground(-200, 300, -1300, theme)
+    # The sea floor goes on under the shelf, up to the pit: the kelp's soul is over it.
+    level.ground(300, 880, -1300, theme)
     level.ground(300, 900, -380, theme)
     level.checkpoint(550, -380)
     level.souls([(0, -800), (400, -200), (750, -250)])
-    level.creature("Jelly", "SeaJelly.png", 4, 700, -250, 80, 80, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=0.6, sight=10, waypoints=[(700, -250), (700, 0)]), tag="Hitchhike")
-    # Element bubbles: a light one and a dark one carry across the open sea.
+    # The jelly drifts above the shelf's walkers' heads.
+    level.creature("Jelly", "SeaJelly.png", 4, 650, -150, 80, 80, PATROL, (PATROL_STATE, IDLE),
+                   stats(speed=0.6, sight=10, waypoints=[(650, -150), (650, 100)]), tag="Hitchhike")
+    # Element bubbles: a light one and a dark one carry across the open sea, each taking
+    # a rider of the other world. Both wait at the shelf's edge within a jump's reach; the
+    # light one rises to the far reef and sets its rider down on it, the dark one crosses
+    # low to the far shore.
     level.pit(900, 1400, -380, theme, bottom=-1300)
     level.creature("Bubble Light", "ElementBubble.png", 4, 950, -250, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
-                   stats(speed=1.2, sight=15, waypoints=[(950, -250), (1400, 100), (1550, 350)]), tag="Hitchhike",
-                   layer=LIGHT_LAYER, box_state="TRIGGER")
-    level.creature("Bubble Dark", "ElementBubble.png", 4, 950, -100, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
-                   stats(speed=1.2, sight=15, waypoints=[(950, -100), (1450, -300)]), tag="Hitchhike",
+                   stats(speed=1.2, sight=15, waypoints=[(950, -250), (1150, 0), (1300, 520), (1450, 500)]),
+                   tag="Hitchhike", layer=LIGHT_LAYER, box_state="TRIGGER")
+    level.creature("Bubble Dark", "ElementBubble.png", 4, 950, -180, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
+                   stats(speed=1.2, sight=15, waypoints=[(950, -180), (1200, -250), (1450, -300)]), tag="Hitchhike",
                    layer=DARK_LAYER, box_state="TRIGGER")
     level.souls([(1150, 0), (1200, -250)])
     level.ground(1400, 2100, -380, theme)
@@ -572,6 +587,7 @@ def amethyst_seas():
                                      COLLIDER: collider(), LOGIC: logic(DISAPPEAR), STATS: stats(), FADE: "2;0;"})
     level.soul(500, -1150)
     level.transition(2000, -380, "Level 16.json")
+    world_ends(level, theme, -1900, 2100, -380)
     return level
 
 
@@ -622,6 +638,7 @@ def verdant_forest():
     level.transition(-1500, 880, "Level 16.json")
     level.ledge(-1500, 880, 200, theme)
     level.hazard(1700, 2100, -1300, theme)
+    world_ends(level, theme, -1850, 2200, -1300)
     return level
 
 
