@@ -10,7 +10,8 @@ Reads Resources/Levels/<level> and models what a player without debug keys can d
            the charges come back on the ground and when a ride starts. A teleport takes
            every soul its segment passes.
   ride     a creature tagged "Hitchhike" within a teleport's reach carries the character
-           along its waypoints; a lift carries it between its waypoints.
+           along its waypoints; a lift that patrols carries it between its waypoints (one
+           that a flower starts turns into a trigger and carries nobody).
   worlds   light and dark boxes are both stood on, each in its own world.
 
 Standing places are the tops of solid ("AWAKE") boxes tagged "Ground" or "Platform", the
@@ -105,8 +106,11 @@ class LevelModel:
             elif ai == DEATH:
                 self.hazards.append(box + (label,))
             elif ai == PLATFORM_AI and path:
-                # A lift: stood on at each waypoint, carried between them.
-                for px, py in path:
+                # A lift that patrols from the start is stood on at each waypoint and carries
+                # between them. One that waits for a flower stands still at its first
+                # waypoint; the flower that starts it makes it a trigger, no longer stood on.
+                patrolling = parts["StatsComponent"].split(";")[4] == "1"
+                for px, py in (path if patrolling else path[:1]):
                     self.surfaces.append((px - abs(w) / 2, px + abs(w) / 2, py + abs(h) / 2, label, i))
             elif tag == "Hitchhike" and path:
                 for px, py in path:

@@ -613,6 +613,10 @@ def verdant_forest():
     level.moving_platform(800, -1260, [(800, -1260), (800, -500)], patrolling=False)
     level.flower(1100, -1300)
     level.moving_platform(1300, -1260, [(1300, -1260), (1300, -200)], patrolling=False, layer=DARK_LAYER)
+    # Branches up to the first bough: a flower-started lift turns into a trigger and carries
+    # nobody, so the climb is a jump and a teleport per branch.
+    level.ledge(560, -1000, 220, theme)
+    level.ledge(350, -730, 220, theme)
     level.ledge(1000, -460, 400, theme)
     level.ledge(1500, -160, 500, theme)
     level.souls([(1000, -350), (1500, -50), (1300, -700)])
