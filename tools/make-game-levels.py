@@ -267,9 +267,9 @@ class Level:
                                                FADE: "1;0;"})
 
     def creature(self, name, texture, frames, x, y, w, h, ai_type, states, stat, tag="Creature", layer=DEFAULT,
-                 sound=None, box_state="AWAKE"):
+                 sound=None, box_state="AWAKE", gravity=0.0):
         collides = ALL_LAYERS if layer == DEFAULT else ALL_LAYERS & ~layer
-        parts = {SPRITE: sprite(texture), RIGIDBODY: rigidbody(), TRANSFORM: transform(x, y, w, h, 6),
+        parts = {SPRITE: sprite(texture), RIGIDBODY: rigidbody(gravity=gravity), TRANSFORM: transform(x, y, w, h, 6),
                  BOX: box(box_state), COLLIDER: collider(layer, collides), LOGIC: logic(ai_type, states), STATS: stat,
                  ANIMATION: animation(frames, 0.12)}
         if sound:
@@ -603,7 +603,8 @@ def verdant_forest():
     level.souls([(-1200, -1180), (-650, -1050), (-300, -1180)])
     # A trunk blocks the floor; a ridden crawler breaks it.
     level.creature("Crawler", "ForestBeetle.png", 4, -1000, -1250, 90, 70, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=1.0, sight=10, waypoints=[(-1000, -1250), (-100, -1250)]), tag="Hitchhike")
+                   stats(speed=1.0, sight=10, waypoints=[(-1000, -1250), (-100, -1250)]), tag="Hitchhike",
+                   box_state="TRIGGER")
     level.trigger("Trunk", "Breakable", -200, -1180, 70, 240, BREAKABLE, texture="VegetationBreakable.png", alpha=1,
                   extra={BOX: box("AWAKE")})
     level.souls([(100, -1180), (400, -1000)])
@@ -621,15 +622,16 @@ def verdant_forest():
     level.ledge(1500, -160, 500, theme)
     level.souls([(1000, -350), (1500, -50), (1300, -700)])
     level.checkpoint(1600, -160)
-    # Pillbugs walk the branches; ridden, they curl up and drop to the ground.
-    level.creature("Pillbug", "VegetationPillbug.png", 4, 1200, 100, 90, 70, PILLBUG, (IDLE,),
-                   stats(), tag="Hitchhike")
     level.ledge(1200, 40, 300, theme)
     level.ledge(700, 250, 300, theme)
     level.ledge(200, 450, 300, theme)
     level.ledge(-300, 650, 300, theme)
     level.souls([(700, 350), (200, 550), (-300, 750)])
-    level.creature("Pillbug 2", "VegetationPillbug.png", 4, -300, 710, 90, 70, PILLBUG, (IDLE,), stats(), tag="Hitchhike")
+    # Pillbugs cling to the branches' tips; ridden, they curl up and drop to the forest floor
+    # (they land only on "Ground", so nothing but the floor lies under them), a quick way down.
+    for name, tip, top in (("Pillbug", 50, 450), ("Pillbug 2", -450, 650)):
+        level.creature(name, "VegetationPillbug.png", 4, tip - 46, top + 35, 90, 70, PILLBUG, (IDLE,), stats(),
+                       tag="Hitchhike", gravity=1.0)
     level.add("Wisp", "Creature", {SPRITE: sprite("ShadowWisp.png"), RIGIDBODY: rigidbody(False, 0.0),
                                    TRANSFORM: transform(200, 600, 70, 70, 6), LOGIC: logic(FINDER, (CHASE, IDLE)),
                                    STATS: stats(speed=0.8), ANIMATION: animation(4, 0.12)})
