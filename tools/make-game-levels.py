@@ -510,7 +510,8 @@ def crystal_caverns():
     level.solid("Crystal Wall", 50, -50, 120, 800, "WallCrystal.png", tag="Wall")
     level.souls([(250, -350), (600, -350)])
     level.creature("Crawler", "CrystalCrawler.png", 4, 700, -400, 90, 70, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=0.8, sight=10, waypoints=[(700, -400), (1300, -400)]), tag="Hitchhike")
+                   stats(speed=0.8, sight=10, waypoints=[(700, -400), (1300, -400)]), tag="Hitchhike",
+                   box_state="TRIGGER")
     # Beetles of both worlds fly up to the shelf; ride the one of the other world.
     level.creature("Beetle Up", "CaveBugPush.png", 4, 900, -330, 90, 70, ELEMENT_BEETLE, (PATROL_STATE, IDLE),
                    stats(speed=1.5, sight=15, waypoints=[(900, -330), (900, 250), (1250, 330)]), tag="Hitchhike",
