@@ -52,7 +52,9 @@ struct RunGoal {
 };
 
 const RunGoal RUNS[] = {
-    {"start", {"Level 1.json", "Level 10.json", "Level 16.json"}, SoulRule::None},
+    {"start",
+     {"Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 16.json", "Level 17.json"},
+     SoulRule::None},
 };
 
 void PrintTo(const RunGoal& run, std::ostream* out) { *out << run.name; }
