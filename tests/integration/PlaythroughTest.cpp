@@ -53,7 +53,8 @@ struct RunGoal {
 
 const RunGoal RUNS[] = {
     {"start",
-     {"Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 16.json", "Level 17.json"},
+     {"Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 16.json", "Level 17.json",
+      "Level 16.json", "Level 18.json"},
      SoulRule::None},
 };
 
