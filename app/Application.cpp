@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameDriver.h"
 #include "app/Hooks.h"
 #include "app/LaunchOptions.h"
 #include "app/Registry.h"
@@ -18,6 +19,7 @@
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/InputManager.h"
+#include "engine/graphics/GlContext.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/serialization/ConfigFile.h"
 #include "game/SceneManager.h"
@@ -40,8 +42,8 @@ constexpr int EXIT_TASK_FAILED = 3;
 
 class Application {
 public:
-    Application(const LaunchOptions& options, std::optional<ScriptedInput> script)
-        : options(options), script(std::move(script)) {}
+    Application(const LaunchOptions& options, std::optional<ScriptedInput> script, FrameDriver* driver)
+        : options(options), script(std::move(script)), driver(driver) {}
 
     int Run() {
         if (!StartUp()) return EXIT_WINDOW_FAILED;
@@ -97,8 +99,10 @@ private:
             frameDelta = MeasureFrameDelta(appState.frameStartStamp, appState.frameEndStamp);
             appState.frameSteps = 0;
             appState.frameStartStamp = clock->NowNanoseconds();
+            if (driver && !driver->BeforeFrame(frame, *script)) break;
             Pump();
             appState.frameSteps = AccumulateSteps(appState, frameDelta);
+            if (options.skipDrawing) SetPixelsDiscarded(!ScreenshotWanted());
             World().Systems().Update();
             World().ProcessEntityDeletions();
             UpdateProjection(appState, CameraState::Instance().zoom);
@@ -129,6 +133,14 @@ private:
         }
     }
 
+    // The draw calls of a skipped frame are all made, so that what they step (a screen fade
+    // counts its draws) steps the same; only their pixels are dropped.
+    bool ScreenshotWanted() const {
+        for (const FrameTask& task : options.screenshots)
+            if (task.frame == frame) return true;
+        return false;
+    }
+
     void RunFrameTasks() {
         for (const FrameTask& task : options.screenshots)
             if (task.frame == frame && !CaptureScreenshot(task.path)) Report("screenshot", task);
@@ -149,6 +161,7 @@ private:
 
     const LaunchOptions& options;
     std::optional<ScriptedInput> script;
+    FrameDriver* driver = nullptr;
     SdlInputDevice devices;
     std::unique_ptr<Clock> clock = options.frameTimeNs ? std::unique_ptr<Clock>(new ScriptedClock(*options.frameTimeNs))
                                                        : std::unique_ptr<Clock>(new MonotonicClock());
@@ -157,7 +170,7 @@ private:
     int failedTasks = 0;
 };
 
-int Launch(int argc, char** argv) {
+int Launch(int argc, char** argv, FrameDriver* driver) {
     const std::string program = argc > 0 && argv[0] ? argv[0] : "vantor";
     const LaunchParse parse = ParseLaunchOptions(argc, argv);
     if (!parse.options) {
@@ -171,6 +184,11 @@ int Launch(int argc, char** argv) {
     }
     // Read the script before moving away from the folder its path is relative to.
     std::optional<ScriptedInput> script;
+    if (driver && !options.inputFile.empty()) {
+        std::cerr << program << ": --input cannot be given to a driven run\n";
+        return EXIT_USAGE;
+    }
+    if (driver) script.emplace();
     if (!options.inputFile.empty()) {
         std::string error;
         script = ScriptedInput::Load(options.inputFile, error);
@@ -184,15 +202,13 @@ int Launch(int argc, char** argv) {
         for (FrameTask& task : *tasks) task.path = std::filesystem::absolute(task.path).string();
     EnterResourceRoot();
     // Nobody may be there to dismiss a box in an automated run.
-    SetMessageBoxesShown(!options.Automated());
-    return Application(options, std::move(script)).Run();
+    SetMessageBoxesShown(!options.Automated() && !driver);
+    return Application(options, std::move(script), driver).Run();
 }
 
-}  // namespace
-
-int RunApplication(int argc, char** argv) {
+int RunGuarded(int argc, char** argv, FrameDriver* driver) {
     try {
-        return Launch(argc, argv);
+        return Launch(argc, argv, driver);
     } catch (const std::exception& error) {
         std::cerr << "Unexpected error: " << error.what() << "\n";
     } catch (...) {
@@ -200,6 +216,12 @@ int RunApplication(int argc, char** argv) {
     }
     return EXIT_FAILURE;
 }
+
+}  // namespace
+
+int RunApplication(int argc, char** argv) { return RunGuarded(argc, argv, nullptr); }
+
+int RunApplication(int argc, char** argv, FrameDriver& driver) { return RunGuarded(argc, argv, &driver); }
 
 void ApplyWindowAction(WindowAction action) {
     switch (action) {

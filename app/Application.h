@@ -8,6 +8,10 @@ namespace Vantor {
 // 0 after a normal end, 1 when the window cannot be made, 2 for a wrong command line or
 // input script, 3 when a requested screenshot or dump could not be written.
 int RunApplication(int argc, char** argv);
+// The same run with its input decided frame by frame by `driver` (no --input then: the
+// driver's lines are the script).
+class FrameDriver;
+int RunApplication(int argc, char** argv, FrameDriver& driver);
 
 // Keeps the run state in step with the window: losing focus stops game time and regaining
 // it restarts it; closing ends the frame loop after the current frame.

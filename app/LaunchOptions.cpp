@@ -59,6 +59,8 @@ private:
             options.help = true;
         } else if (name == "--editor") {
             options.editor = true;
+        } else if (name == "--skip-drawing") {
+            options.skipDrawing = true;
         } else if (name == "--level") {
             Level();
         } else if (name == "--frames") {
@@ -161,6 +163,7 @@ std::string UsageText(const std::string& program) {
            "  --input FILE          read keys, mouse, focus and close from FILE\n"
            "  --screenshot F:PATH   after frame F, save the picture as a PNG (repeatable)\n"
            "  --dump F:PATH         after frame F, write the world as JSON (repeatable)\n"
+           "  --skip-drawing        no pixels for frames no --screenshot asks for; play is unchanged\n"
            "  --help                show this text\n";
 }
 

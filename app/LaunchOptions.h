@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string inputFile;                    // --input FILE
     std::vector<FrameTask> screenshots;       // --screenshot F:PATH
     std::vector<FrameTask> dumps;             // --dump F:PATH
+    bool skipDrawing = false;                 // --skip-drawing
     bool help = false;                        // --help
 
     bool Automated() const { return frames.has_value() || !inputFile.empty(); }

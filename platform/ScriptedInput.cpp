@@ -196,6 +196,19 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::istream& in, const std::s
     return script;
 }
 
+std::optional<std::string> ScriptedInput::AppendLine(std::string_view line) {
+    const auto words = SplitWords(line.substr(0, line.find('#')));
+    if (words.empty()) return std::nullopt;
+    Command command;
+    if (auto bad = ParseCommand(words, command)) return bad;
+    // A line for a frame already played, or before the last line, would replay differently.
+    const bool played = command.frame <= advancedTo;
+    const bool afterLast = commands.empty() || commands.back().frame <= command.frame;
+    if (played || !afterLast) return "frame " + std::to_string(command.frame) + " lies before the script's end";
+    commands.push_back(command);
+    return std::nullopt;
+}
+
 std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
     std::ifstream file(path);
     if (!file) {
@@ -207,6 +220,7 @@ std::optional<ScriptedInput> ScriptedInput::Load(const std::string& path, std::s
 
 std::vector<WindowAction> ScriptedInput::AdvanceTo(std::int64_t frame) {
     std::vector<WindowAction> actions;
+    advancedTo = std::max(advancedTo, frame);
     for (; nextCommand < commands.size() && commands[nextCommand].frame <= frame; ++nextCommand) {
         const WindowAction action = Apply(commands[nextCommand]);
         if (action != WindowAction::None) actions.push_back(action);

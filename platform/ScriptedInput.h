@@ -45,6 +45,10 @@ public:
     static std::optional<ScriptedInput> Parse(std::istream& in, const std::string& sourceName, std::string& error);
     static std::optional<ScriptedInput> Load(const std::string& path, std::string& error);
 
+    // Adds one script line while the script runs, as a planner that decides each frame's
+    // input does. Returns an error text for a bad line or one of a frame already applied.
+    std::optional<std::string> AppendLine(std::string_view line);
+
     // Applies every command of the frames up to `frame` not applied yet, and returns the
     // window actions among them (focus, close, and F11 going down).
     std::vector<WindowAction> AdvanceTo(std::int64_t frame);
@@ -61,6 +65,7 @@ private:
 
     std::vector<Command> commands;  // in frame order, lines of one frame in file order
     std::size_t nextCommand = 0;
+    std::int64_t advancedTo = -1;  // the last frame AdvanceTo reached
     std::bitset<KEY_COUNT> down;
     glm::vec2 cursor{0.f, 0.f};
     std::bitset<PAD_BUTTON_COUNT> padDown;

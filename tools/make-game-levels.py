@@ -150,9 +150,10 @@ class Level:
         return self.solid("Ground %d" % len(self.entities), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth,
                           "Ground%s.png" % theme)
 
-    def ledge(self, x, top, w, theme, layer=DEFAULT):
+    def ledge(self, x, top, w, theme, layer=DEFAULT, thickness=40):
         texture = {DEFAULT: "Platform%s.png" % theme, LIGHT_LAYER: "PlatformLight.png", DARK_LAYER: "PlatformDark.png"}[layer]
-        return self.solid("Ledge %d" % len(self.entities), x, top - 20, w, 40, texture, tag="Platform", layer=layer)
+        return self.solid("Ledge %d" % len(self.entities), x, top - thickness / 2, w, thickness, texture, tag="Platform",
+                          layer=layer)
 
     def trigger(self, name, tag, x, y, w, h, ai_type, texture="DefaultSprite.png", alpha=0.0, states=(IDLE,),
                 extra=None, stat=None, z=1):
@@ -267,9 +268,9 @@ class Level:
                                                FADE: "1;0;"})
 
     def creature(self, name, texture, frames, x, y, w, h, ai_type, states, stat, tag="Creature", layer=DEFAULT,
-                 sound=None, box_state="AWAKE"):
+                 sound=None, box_state="AWAKE", gravity=0.0):
         collides = ALL_LAYERS if layer == DEFAULT else ALL_LAYERS & ~layer
-        parts = {SPRITE: sprite(texture), RIGIDBODY: rigidbody(), TRANSFORM: transform(x, y, w, h, 6),
+        parts = {SPRITE: sprite(texture), RIGIDBODY: rigidbody(gravity=gravity), TRANSFORM: transform(x, y, w, h, 6),
                  BOX: box(box_state), COLLIDER: collider(layer, collides), LOGIC: logic(ai_type, states), STATS: stat,
                  ANIMATION: animation(frames, 0.12)}
         if sound:
@@ -399,6 +400,10 @@ def first_level():
     level.ledge(2130, 230, 300, theme)
     level.soul(2130, 330)
     level.transition(2350, -300, "Level 16.json")
+    # Walls at both ends of the ground, up to the camera's top: a jump past the way to the
+    # hub meets a wall instead of a fall without end.
+    for name, x in (("Edge Left", -3940), ("Edge Right", 2540)):
+        level.solid(name, x, -300 + 850, 80, 1700, "Wall%s.png" % theme, tag="Wall")
     return level
 
 
@@ -418,7 +423,9 @@ def hub():
     level.transition(-1450, -450, "Level 17.json")
     level.sign(-1450, -220, "SignSea.png", w=320)
     # The way to the Verdant Forest (level 18), on a ledge above the return spot (-40, -400).
-    level.ledge(-240, -340, 200, "Forest")
+    # The thin step before it leaves the floor free below for the 100-unit character (its
+    # underside 105 above the floor) and is a jump high from the floor's left side.
+    level.ledge(-240, -325, 200, "Forest", thickness=20)
     level.ledge(-40, -220, 200, "Forest")
     level.transition(-40, -220, "Level 18.json")
     level.sign(-40, 90, "SignForest.png", w=320)
@@ -469,6 +476,14 @@ def common_start(level, theme, music, ambience, start, horizon):
     level.hud(*start)
 
 
+def world_ends(level, theme, left, right, top):
+    """Walls at both ends of the main ground, as high as the camera bounds: the world has
+    no edge to fall off."""
+    height = level.bounds[3] - top + 400
+    for name, x in (("Edge Left", left - 40), ("Edge Right", right + 40)):
+        level.solid(name, x, top + height / 2, 80, height, "Wall%s.png" % theme, tag="Wall")
+
+
 def crystal_caverns():
     """Level 15. Start low on the left; a mole tunnels through the crystal wall, flying
     beetles of alternating worlds carry the character to the high shelf, flowers set lifts
@@ -502,7 +517,8 @@ def crystal_caverns():
     level.solid("Crystal Wall", 50, -50, 120, 800, "WallCrystal.png", tag="Wall")
     level.souls([(250, -350), (600, -350)])
     level.creature("Crawler", "CrystalCrawler.png", 4, 700, -400, 90, 70, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=0.8, sight=10, waypoints=[(700, -400), (1300, -400)]), tag="Hitchhike")
+                   stats(speed=0.8, sight=10, waypoints=[(700, -400), (1300, -400)]), tag="Hitchhike",
+                   box_state="TRIGGER")
     # Beetles of both worlds fly up to the shelf; ride the one of the other world.
     level.creature("Beetle Up", "CaveBugPush.png", 4, 900, -330, 90, 70, ELEMENT_BEETLE, (PATROL_STATE, IDLE),
                    stats(speed=1.5, sight=15, waypoints=[(900, -330), (900, 250), (1250, 330)]), tag="Hitchhike",
@@ -523,6 +539,7 @@ def crystal_caverns():
     level.soul(2400, 430)
     level.zoom(2300, -350, 100, 200, 1.3)
     level.transition(2650, -450, "Level 16.json")
+    world_ends(level, theme, -2200, 2800, -450)
     return level
 
 
@@ -545,20 +562,27 @@ def amethyst_seas():
                    stats(speed=1.5, sight=15, waypoints=[(0, -1200), (0, -450), (400, -300)]), tag="Hitchhike",
                    box_state="TRIGGER")
     level.ground(-200, 300, -1300, theme)
+    # The sea floor goes on under the shelf, up to the pit: the kelp's soul is over it.
+    level.ground(300, 880, -1300, theme)
     level.ground(300, 900, -380, theme)
     level.checkpoint(550, -380)
     level.souls([(0, -800), (400, -200), (750, -250)])
-    level.creature("Jelly", "SeaJelly.png", 4, 700, -250, 80, 80, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=0.6, sight=10, waypoints=[(700, -250), (700, 0)]), tag="Hitchhike")
-    # Element bubbles: a light one and a dark one carry across the open sea.
+    # The jelly drifts above the shelf's walkers' heads.
+    level.creature("Jelly", "SeaJelly.png", 4, 650, -150, 80, 80, PATROL, (PATROL_STATE, IDLE),
+                   stats(speed=0.6, sight=10, waypoints=[(650, -150), (650, 100)]), tag="Hitchhike")
+    # Element bubbles: a light one and a dark one carry across the open sea, each taking
+    # a rider of the other world. Both wait at the shelf's edge within a jump's reach; the
+    # light one rises to the far reef and sets its rider down on it, the dark one crosses
+    # low to the far shore.
     level.pit(900, 1400, -380, theme, bottom=-1300)
     level.creature("Bubble Light", "ElementBubble.png", 4, 950, -250, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
-                   stats(speed=1.2, sight=15, waypoints=[(950, -250), (1400, 100), (1550, 350)]), tag="Hitchhike",
-                   layer=LIGHT_LAYER, box_state="TRIGGER")
-    level.creature("Bubble Dark", "ElementBubble.png", 4, 950, -100, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
-                   stats(speed=1.2, sight=15, waypoints=[(950, -100), (1450, -300)]), tag="Hitchhike",
+                   stats(speed=1.2, sight=15, waypoints=[(950, -250), (1150, 0), (1300, 520), (1450, 500)]),
+                   tag="Hitchhike", layer=LIGHT_LAYER, box_state="TRIGGER")
+    level.creature("Bubble Dark", "ElementBubble.png", 4, 950, -180, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
+                   stats(speed=1.2, sight=15, waypoints=[(950, -180), (1200, -250), (1450, -300)]), tag="Hitchhike",
                    layer=DARK_LAYER, box_state="TRIGGER")
-    level.souls([(1150, 0), (1200, -250)])
+    # One soul on the dark bubble's way, one high above the open sea on the way up to the reef.
+    level.souls([(1150, 330), (1200, -250)])
     level.ground(1400, 2100, -380, theme)
     # The far reef: the O key's spot (1535, 500).
     level.ledge(1535, 430, 400, theme)
@@ -572,6 +596,7 @@ def amethyst_seas():
                                      COLLIDER: collider(), LOGIC: logic(DISAPPEAR), STATS: stats(), FADE: "2;0;"})
     level.soul(500, -1150)
     level.transition(2000, -380, "Level 16.json")
+    world_ends(level, theme, -1900, 2100, -380)
     return level
 
 
@@ -587,7 +612,8 @@ def verdant_forest():
     level.souls([(-1200, -1180), (-650, -1050), (-300, -1180)])
     # A trunk blocks the floor; a ridden crawler breaks it.
     level.creature("Crawler", "ForestBeetle.png", 4, -1000, -1250, 90, 70, PATROL, (PATROL_STATE, IDLE),
-                   stats(speed=1.0, sight=10, waypoints=[(-1000, -1250), (-100, -1250)]), tag="Hitchhike")
+                   stats(speed=1.0, sight=10, waypoints=[(-1000, -1250), (-100, -1250)]), tag="Hitchhike",
+                   box_state="TRIGGER")
     level.trigger("Trunk", "Breakable", -200, -1180, 70, 240, BREAKABLE, texture="VegetationBreakable.png", alpha=1,
                   extra={BOX: box("AWAKE")})
     level.souls([(100, -1180), (400, -1000)])
@@ -597,19 +623,24 @@ def verdant_forest():
     level.moving_platform(800, -1260, [(800, -1260), (800, -500)], patrolling=False)
     level.flower(1100, -1300)
     level.moving_platform(1300, -1260, [(1300, -1260), (1300, -200)], patrolling=False, layer=DARK_LAYER)
+    # Branches up to the first bough: a flower-started lift turns into a trigger and carries
+    # nobody, so the climb is a jump and a teleport per branch.
+    level.ledge(560, -1000, 220, theme)
+    level.ledge(350, -730, 220, theme)
     level.ledge(1000, -460, 400, theme)
     level.ledge(1500, -160, 500, theme)
     level.souls([(1000, -350), (1500, -50), (1300, -700)])
     level.checkpoint(1600, -160)
-    # Pillbugs walk the branches; ridden, they curl up and drop to the ground.
-    level.creature("Pillbug", "VegetationPillbug.png", 4, 1200, 100, 90, 70, PILLBUG, (IDLE,),
-                   stats(), tag="Hitchhike")
     level.ledge(1200, 40, 300, theme)
     level.ledge(700, 250, 300, theme)
     level.ledge(200, 450, 300, theme)
     level.ledge(-300, 650, 300, theme)
     level.souls([(700, 350), (200, 550), (-300, 750)])
-    level.creature("Pillbug 2", "VegetationPillbug.png", 4, -300, 710, 90, 70, PILLBUG, (IDLE,), stats(), tag="Hitchhike")
+    # Pillbugs cling to the branches' tips; ridden, they curl up and drop to the forest floor
+    # (they land only on "Ground", so nothing but the floor lies under them), a quick way down.
+    for name, tip, top in (("Pillbug", 50, 450), ("Pillbug 2", -450, 650)):
+        level.creature(name, "VegetationPillbug.png", 4, tip - 46, top + 35, 90, 70, PILLBUG, (IDLE,), stats(),
+                       tag="Hitchhike", gravity=1.0)
     level.add("Wisp", "Creature", {SPRITE: sprite("ShadowWisp.png"), RIGIDBODY: rigidbody(False, 0.0),
                                    TRANSFORM: transform(200, 600, 70, 70, 6), LOGIC: logic(FINDER, (CHASE, IDLE)),
                                    STATS: stats(speed=0.8), ANIMATION: animation(4, 0.12)})
@@ -622,6 +653,7 @@ def verdant_forest():
     level.transition(-1500, 880, "Level 16.json")
     level.ledge(-1500, 880, 200, theme)
     level.hazard(1700, 2100, -1300, theme)
+    world_ends(level, theme, -1850, 2200, -1300)
     return level
 
 

@@ -12,4 +12,12 @@ bool GlReady() {
     return GlContextCurrent() && glGenerateMipmap != nullptr;
 }
 
+void SetPixelsDiscarded(bool discarded) {
+    if (!GlReady()) return;
+    if (discarded)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+}
+
 }  // namespace Vantor

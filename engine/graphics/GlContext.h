@@ -11,4 +11,9 @@ bool GlContextCurrent();
 // True when a context is current and GLEW has loaded the entry points.
 bool GlReady();
 
+// While on, every draw call is made and every pass runs as always, but no primitive reaches
+// the pixels: a frame costs its game work and its calls, not its fill. Nothing when OpenGL
+// is not ready.
+void SetPixelsDiscarded(bool discarded);
+
 }  // namespace Vantor

@@ -15,13 +15,14 @@ TEST(LaunchOptions, NoOptionsIsAPlainStart) {
     EXPECT_TRUE(options.inputFile.empty());
     EXPECT_TRUE(options.screenshots.empty());
     EXPECT_TRUE(options.dumps.empty());
+    EXPECT_FALSE(options.skipDrawing);
     EXPECT_FALSE(options.Automated());
 }
 
 TEST(LaunchOptions, EveryOptionIsRead) {
     const LaunchParse parse = ParseLaunchOptions({"--editor", "--level", "Level 10.json", "--frames", "120",
                                                   "--frame-time", "0.0166667", "--input", "keys.txt", "--screenshot",
-                                                  "5:a.png", "--screenshot", "119:b c.png", "--dump", "0:w.json"});
+                                                  "5:a.png", "--screenshot", "119:b c.png", "--dump", "0:w.json", "--skip-drawing"});
     ASSERT_TRUE(parse.options) << parse.error;
     const LaunchOptions& options = *parse.options;
     EXPECT_TRUE(options.editor);
@@ -37,6 +38,7 @@ TEST(LaunchOptions, EveryOptionIsRead) {
     ASSERT_EQ(options.dumps.size(), 1u);
     EXPECT_EQ(options.dumps[0].frame, 0);
     EXPECT_EQ(options.dumps[0].path, "w.json");
+    EXPECT_TRUE(options.skipDrawing);
     EXPECT_TRUE(options.Automated());
 }
 
@@ -90,6 +92,7 @@ TEST(LaunchOptions, MalformedCommandLinesAreRefused) {
 
 TEST(LaunchOptions, UsageNamesEveryOption) {
     const std::string usage = UsageText("vantor");
-    for (const char* option : {"--editor", "--level", "--frames", "--frame-time", "--input", "--screenshot", "--dump"})
+    for (const char* option : {"--editor", "--level", "--frames", "--frame-time", "--input", "--screenshot", "--dump",
+                               "--skip-drawing"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }

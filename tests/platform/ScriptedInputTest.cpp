@@ -142,3 +142,36 @@ TEST(ScriptedInput, PadButtonsStayDownAndAxesKeepTheirValue) {
     EXPECT_FALSE(script->IsPadButtonDown(-1));
     EXPECT_FLOAT_EQ(script->PadAxisValue(PAD_AXIS_COUNT), 0.f);
 }
+
+// A planner appends each frame's lines just before the frame reads them; they act as the
+// same lines read from a file do, and a line for a frame already played is refused.
+TEST(ScriptedInput, AppendedLinesPlayAsFileLinesDo) {
+    ScriptedInput script;
+    EXPECT_EQ(script.AppendLine("0 down D"), std::nullopt);
+    EXPECT_EQ(script.AdvanceTo(0), std::vector<WindowAction>{});
+    EXPECT_TRUE(script.IsKeyDown(KEY_D));
+    EXPECT_EQ(script.AppendLine("2 mouse 10 20  # a comment"), std::nullopt);
+    EXPECT_EQ(script.AppendLine("2 up D"), std::nullopt);
+    EXPECT_EQ(script.AppendLine(""), std::nullopt);
+    script.AdvanceTo(1);
+    EXPECT_TRUE(script.IsKeyDown(KEY_D));
+    script.AdvanceTo(2);
+    EXPECT_FALSE(script.IsKeyDown(KEY_D));
+    EXPECT_EQ(script.CursorPosition(), glm::vec2(10.f, 20.f));
+    EXPECT_EQ(script.Commands().size(), 3u);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"2 down A", "before the script's end"},  // frame 2 has been played
+        {"1 down A", "before the script's end"},
+        {"3 press A", "unknown command"},
+        {"x down A", "not a frame number"},
+    };
+    for (const auto& [line, reason] : refused) {
+        const auto error = script.AppendLine(line);
+        ASSERT_TRUE(error) << line;
+        EXPECT_NE(error->find(reason), std::string::npos) << line << " -> " << *error;
+    }
+    EXPECT_EQ(script.Commands().size(), 3u);
+    EXPECT_EQ(script.AppendLine("5 down A"), std::nullopt);
+    EXPECT_EQ(script.AppendLine("4 down B"), "frame 4 lies before the script's end");
+}

@@ -17,9 +17,9 @@
 namespace Vantor::Testing {
 
 // Starts the game with `arguments` in `folder` and waits for it; false when it did not end
-// by itself within two minutes (it is killed then). `exitCode` is -1 for a signal.
+// by itself within `limit` (it is killed then). `exitCode` is -1 for a signal.
 inline bool RunGameIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
-                      int& exitCode) {
+                      int& exitCode, std::chrono::seconds limit = std::chrono::minutes(2)) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("ALSOFT_DRIVERS", "null", 0);
@@ -33,7 +33,7 @@ inline bool RunGameIn(const std::filesystem::path& folder, const std::vector<std
         ::_exit(127);
     }
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
