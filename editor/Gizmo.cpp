@@ -8,7 +8,12 @@
 #include <glm/matrix.hpp>
 #include <imgui.h>
 
+#include "engine/core/AppState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/TransformComponent.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/physics/ChildComponent.h"
 
 namespace Vantor {
 
@@ -269,6 +274,56 @@ void Gizmo::Draw(ImDrawList* drawList, const Axes& axes, GizmoHandle highlighted
                                     ToIm(tail - side * ARROW_SIZE * 0.6f), armColour);
     }
     FilledSquare(drawList, axes.centre, CENTRE_HALF, colour(GizmoHandle::Centre, CENTRE_COLOUR));
+}
+
+Gizmo& EditorGizmo() {
+    static Gizmo gizmo;
+    return gizmo;
+}
+
+namespace {
+
+// The same view and projection the graphics system drew this frame with.
+glm::mat4 GameViewProjection() {
+    const auto graphics = World().GetSystem<GraphicsSystem>();
+    return graphics ? appState.projection * graphics->CameraView() : appState.projection;
+}
+
+// A moved entity's children follow it, and a moved child keeps its new place instead of
+// being put back at its old offset from its parent.
+void AnnounceMoved(Entity entity) {
+    if (World().HasComponent<ChildComponent>(entity)) SendEvent(ChildTransformEvent(entity, false), {PARENT_CHILD_SYSTEM});
+    ParentTransformEvent moved(entity);
+    moved.flagValue = true;
+    SendEvent(moved, {PARENT_CHILD_SYSTEM});
+}
+
+}  // namespace
+
+void ManipulateEditorGizmos(const std::vector<Entity>& entities, const ScreenRect& picture, GizmoOperation operation,
+                            bool mayStart, ImDrawList* drawList) {
+    const ImGuiIO& io = ImGui::GetIO();
+    GizmoInput input;
+    input.rect = picture;
+    input.viewProjection = GameViewProjection();
+    input.operation = operation;
+    input.mouse = {io.MousePos.x, io.MousePos.y};
+    input.pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    input.down = ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    input.snap = io.KeyCtrl;
+    input.mayStart = mayStart;
+
+    Gizmo& gizmo = EditorGizmo();
+    gizmo.BeginFrame(input);
+    EcsWorld& world = World();
+    if (drawList) drawList->PushClipRect(ToIm(picture.min), ToIm(picture.min + picture.size), true);
+    for (Entity entity : entities) {
+        if (!world.IsAlive(entity) || !world.HasComponent<TransformComponent>(entity)) continue;
+        const GizmoResult result = gizmo.Manipulate(entity, world.GetComponent<TransformComponent>(entity), drawList);
+        if (result.changed) AnnounceMoved(entity);
+    }
+    if (drawList) drawList->PopClipRect();
+    gizmo.EndFrame();
 }
 
 }  // namespace Vantor

@@ -13,6 +13,7 @@
 // of the size the drag started from (steps of the change keep an entity that sits off the
 // grid where it was until the mouse moves a whole step).
 #include <cstdint>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -161,5 +162,17 @@ private:
     Drag drag;
     bool dragSeen = false;
 };
+
+// The editor's one gizmo: the viewport draws it, and picking asks it whether a click on
+// the picture belongs to a handle.
+Gizmo& EditorGizmo();
+
+// One editor frame of the gizmos over the game picture at `picture`: the gizmo of each of
+// `entities` (those selected and in view) is drawn into `drawList`, hit-tested and dragged
+// with Dear ImGui's mouse and Ctrl, through the view and projection the game was drawn
+// with. A drag starts only when `mayStart` (the picture is hovered, no popup is open). A
+// changed transform moves its children with it, and a child keeps its new place.
+void ManipulateEditorGizmos(const std::vector<Entity>& entities, const ScreenRect& picture, GizmoOperation operation,
+                            bool mayStart, ImDrawList* drawList);
 
 }  // namespace Vantor
