@@ -134,6 +134,7 @@ void Entities(Writer& writer) {
         for (Entity child : info.children) writer.Uint(child);
         writer.EndArray();
         writer.Key("signature"), writer.Uint(static_cast<unsigned>(world.GetSignature(entity).to_ulong()));
+        writer.Key("selected"), writer.Bool(info.selected);
         writer.Key("record"), String(writer, EntityToText(info));
         writer.EndObject();
     }

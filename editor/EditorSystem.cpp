@@ -7,10 +7,12 @@
 #include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
 #include "editor/ToolWindows.h"
+#include "editor/ViewportWindow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/graphics/GraphicsSystem.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
@@ -19,6 +21,11 @@ namespace {
 
 SDL_Window* hostWindow = nullptr;
 void* hostContext = nullptr;
+
+// While the editor is on, the game is drawn into the off-screen picture the viewport shows.
+void ShowGameInViewport(bool shown) {
+    if (auto graphics = World().GetSystem<GraphicsSystem>()) graphics->offscreenWanted = shown;
+}
 
 std::vector<Entity> SelectedEntities() {
     EcsWorld& world = World();
@@ -50,13 +57,14 @@ void EditorSystem::Init() {
         manager.AddWindow("Hierarchy", std::make_shared<ImGuiEditorHierarchy>());
         manager.AddWindow("Inspector", std::make_shared<ImGuiInspector>());
         manager.AddWindow("Project", std::make_shared<ImGuiProject>());
-        // The viewport window (the game's picture, gizmos, play controls) takes its place here.
+        manager.AddWindow("Viewport", std::make_shared<ImGuiEditorViewport>());
         manager.AddWindow("Settings", std::shared_ptr<ImGuiEditorSettings>(std::shared_ptr<void>(),
                                                                           &ImGuiEditorSettings::Instance()));
         manager.AddWindow("Console", std::make_shared<ImGuiConsole>());
         manager.AddWindow("Profiler", std::make_shared<ImGuiProfiler>());
     }
     manager.Init(hostWindow, hostContext);
+    ShowGameInViewport(World().Systems().editorEnabled);
 }
 
 void EditorSystem::Update() {
@@ -101,6 +109,7 @@ void EditorSystem::Receive(Event& event) {
         if (!key || !appState.windowFocused) return;
         if (key->GetKeyCode() == KEY_F5 && !dynamic_cast<KeyTriggeredCombinedEvent*>(&event)) {
             systems.editorEnabled = !systems.editorEnabled;
+            ShowGameInViewport(systems.editorEnabled);
             return;
         }
         const auto* combined = dynamic_cast<KeyTriggeredCombinedEvent*>(&event);

@@ -1,5 +1,6 @@
 #include "EditorWindowManager.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -16,7 +17,7 @@ constexpr const char* IMGUI_GLSL_VERSION = "#version 130";
 
 // Fractions of the display the first-use layout gives each window.
 constexpr float SIDE_WIDTH = 0.2f;       // hierarchy and inspector columns
-constexpr float BOTTOM_HEIGHT = 0.3f;    // project, file, console and profiler row
+constexpr float BOTTOM_HEIGHT = 0.3f;    // project, file, console, profiler and settings row
 constexpr float MENU_BAR_HEIGHT = 20.f;  // room left for the main menu bar
 
 // The SDL scancode Dear ImGui's SDL2 back-end keys an engine key by; 0 for the mouse
@@ -61,15 +62,18 @@ struct Placement {
 };
 
 constexpr float BOTTOM_TOP = 1.f - BOTTOM_HEIGHT;
-constexpr float QUARTER = (1.f - 2.f * SIDE_WIDTH) / 2.f;
+constexpr float CENTRE_WIDTH = 1.f - 2.f * SIDE_WIDTH;
+// The four windows below the viewport share its width.
+constexpr float BOTTOM_CELL = CENTRE_WIDTH / 4.f;
 constexpr Placement LAYOUT[] = {
     {"Hierarchy", 0.f, 0.f, SIDE_WIDTH, BOTTOM_TOP},
     {"Inspector", 1.f - SIDE_WIDTH, 0.f, SIDE_WIDTH, 1.f},
+    {"Viewport", SIDE_WIDTH, 0.f, CENTRE_WIDTH, BOTTOM_TOP},
     {"Project", 0.f, BOTTOM_TOP, SIDE_WIDTH, BOTTOM_HEIGHT},
-    {"File", SIDE_WIDTH, BOTTOM_TOP, QUARTER, BOTTOM_HEIGHT},
-    {"Console", SIDE_WIDTH + QUARTER, BOTTOM_TOP, QUARTER, BOTTOM_HEIGHT},
-    {"Profiler", SIDE_WIDTH, 0.f, QUARTER, BOTTOM_TOP / 2.f},
-    {"Settings", SIDE_WIDTH + QUARTER, 0.f, QUARTER, BOTTOM_TOP / 2.f},
+    {"File", SIDE_WIDTH, BOTTOM_TOP, BOTTOM_CELL, BOTTOM_HEIGHT},
+    {"Console", SIDE_WIDTH + BOTTOM_CELL, BOTTOM_TOP, BOTTOM_CELL, BOTTOM_HEIGHT},
+    {"Profiler", SIDE_WIDTH + 2.f * BOTTOM_CELL, BOTTOM_TOP, BOTTOM_CELL, BOTTOM_HEIGHT},
+    {"Settings", SIDE_WIDTH + 3.f * BOTTOM_CELL, BOTTOM_TOP, BOTTOM_CELL, BOTTOM_HEIGHT},
 };
 
 }  // namespace
@@ -143,7 +147,9 @@ void EditorWindowManager::FeedScriptedInput() {
     }
 }
 
-bool EditorWindowManager::MouseOverEditor() const { return ready && ImGui::GetIO().WantCaptureMouse; }
+bool EditorWindowManager::MouseOverEditor() const {
+    return ready && ImGui::GetIO().WantCaptureMouse && !gamePictureHovered;
+}
 
 void EditorWindowManager::PlaceOnFirstUse(const char* windowName) const {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -182,6 +188,9 @@ void EditorWindowManager::Frame(float frameSeconds) {
     menuBarOpen = false;
 
     ImGui::Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -4,8 +4,10 @@
 //
 // The Debian build of Dear ImGui has no docking, so there is no dock space: the menus
 // draw into the main menu bar and each tool window is placed on its first use (hierarchy
-// left, inspector right, project, console and profiler below); imgui.ini keeps what the
-// user moves afterwards.
+// left, inspector right, the viewport with the game's picture between them, project, file,
+// console, profiler and settings below); imgui.ini keeps what the user moves afterwards.
+// While the editor runs, the game is seen only in the viewport: the window is cleared to
+// clearColor under the editor's windows.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,11 +46,16 @@ public:
     // Places the named window on its first use (the layout described above).
     void PlaceOnFirstUse(const char* windowName) const;
     // Whether the mouse was over an editor window in the last editor frame: a click there is
-    // meant for the editor, not for the world under it.
+    // meant for the editor, not for the world under it. The viewport's game picture is the
+    // world, not the editor.
     bool MouseOverEditor() const;
     // Whether the main menu bar is open this frame (the menu windows draw into it).
     bool MenuBarOpen() const { return menuBarOpen; }
 
+    // Set by the viewport each frame: the mouse is over the game's picture.
+    bool gamePictureHovered = false;
+    // The colour the window is cleared to under the editor.
+    float clearColor[4] = {0.45f, 0.55f, 0.6f, 1.f};
     // A pick request (from EntPickedEvent); the hierarchy turns it into a selection.
     Entity selectedEntity = NO_ENTITY;
     // The tile-set painter's window and its open count (the painter lowers it on close).

@@ -1,0 +1,273 @@
+#include "ViewportWindow.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include "editor/EditorLog.h"
+#include "editor/EditorWindowManager.h"
+#include "editor/LevelSaving.h"
+#include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/EcsWorld.h"
+#include "engine/core/TransformComponent.h"
+#include "engine/graphics/GraphicsSystem.h"
+#include "engine/graphics/ViewArea.h"
+#include "engine/serialization/ObjectFactory.h"
+#include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
+
+namespace Vantor {
+
+namespace {
+
+constexpr const char* DATA_PAYLOAD = "Data";
+constexpr const char* FILE_ERROR_POPUP = "File Error";
+constexpr const char* JSON_EXTENSION = "json";
+
+constexpr float STEP_COUNT_WIDTH = 75.f;
+constexpr float PLAY_WITHOUT_SAVING_WIDTH = 75.f;
+constexpr std::int32_t MIN_STEP_COUNT = 1;
+constexpr std::int32_t MAX_STEP_COUNT = 60;
+
+// The Pause and Stop buttons show red while the game is not running, and Pause grey while
+// it is paused.
+const ImVec4 STOPPED_BUTTON{0.8f, 0.f, 0.f, 0.4f};
+const ImVec4 STOPPED_HOVERED{0.8f, 0.f, 0.f, 1.f};
+const ImVec4 STOPPED_ACTIVE{0.9f, 0.f, 0.f, 1.f};
+const ImVec4 PAUSED_BUTTON{0.3f, 0.3f, 0.3f, 0.3f};
+const ImVec4 PAUSED_HOVERED{0.8f, 0.8f, 0.8f, 0.8f};
+constexpr int BUTTON_COLOURS = 3;
+
+// The picture is stored bottom-up: its first row is the bottom of the game's view.
+const ImVec2 PICTURE_UV_TOP_LEFT{0.f, 1.f};
+const ImVec2 PICTURE_UV_BOTTOM_RIGHT{1.f, 0.f};
+
+SystemManager& Systems() { return World().Systems(); }
+
+bool Running() { return Systems().gameIsRunning; }
+
+bool Editing() { return !Systems().gameIsRunning || Systems().gameIsPaused; }
+
+// The camera as play starts: the level's own zoom, at the player's start.
+void PlaceCameraForPlay() {
+    CameraState& camera = CameraState::Instance();
+    camera.zoom = camera.levelZoom;
+    camera.position = PlayerStatus::Instance().startPosition;
+}
+
+void ReturnToEditing() {
+    Systems().gameIsRunning = false;
+    Systems().gameIsPaused = false;
+    appState.timeScale = 1.f;
+}
+
+// Pushes the three button colours; returns how many were pushed.
+int PushButtonColours(const ImVec4& button, const ImVec4& hovered, const ImVec4& active) {
+    ImGui::PushStyleColor(ImGuiCol_Button, button);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, hovered);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, active);
+    return BUTTON_COLOURS;
+}
+
+int PushPlayStateColours(bool pauseButton) {
+    if (!Running()) return PushButtonColours(STOPPED_BUTTON, STOPPED_HOVERED, STOPPED_ACTIVE);
+    if (pauseButton && Systems().gameIsPaused) return PushButtonColours(PAUSED_BUTTON, PAUSED_HOVERED, PAUSED_HOVERED);
+    return 0;
+}
+
+void Tooltip(const char* text) {
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+}
+
+std::string Stem(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool Inside(glm::vec2 point, const AABB& box) {
+    return point.x >= box.min.x && point.x <= box.max.x && point.y >= box.min.y && point.y <= box.max.y;
+}
+
+}  // namespace
+
+bool PressPlay() {
+    if (Running()) {
+        PressStop();
+        return true;
+    }
+    SceneManager& scenes = SceneManager::Instance();
+    if (!LevelSaving::Instance().Save(scenes.currentLevel)) {
+        EditorLog("not playing: Stop would load the file, which does not hold the edits (Play Without Saving plays "
+                  "them)");
+        return false;
+    }
+    appState.timeScale = 1.f;
+    PlaceCameraForPlay();
+    Systems().gameIsRunning = true;
+    return true;
+}
+
+void PressPlayWithoutSaving() {
+    if (Running()) return;
+    PlaceCameraForPlay();
+    Systems().gameIsRunning = true;
+}
+
+void PressPause() {
+    if (Running()) Systems().gameIsPaused = !Systems().gameIsPaused;
+}
+
+void PressStop() {
+    if (Running()) SceneManager::Instance().ReloadLevel();
+}
+
+// A request made while not paused would wait in the flags and fire at the next pause.
+void PressStep() {
+    SystemManager& systems = Systems();
+    if (!systems.gameIsRunning || !systems.gameIsPaused) return;
+    systems.stepRequested = true;
+    if (systems.stepCount != 0) systems.stepsRemaining = systems.stepCount;
+}
+
+// Levels are told by their folder rather than by their name, so that any level file opens
+// (not only those named "Level N.json") and json files beside them that are no levels (the
+// level list, the configuration) are never loaded as one.
+DropAction ClassifyDrop(const FileRecord& file) {
+    if (file.extension != JSON_EXTENSION) return DropAction::Refuse;
+    if (file.path == LEVELS_FOLDER + file.name) return DropAction::LoadLevel;
+    const auto& archetypes = SceneManager::Instance().objectFactory.archetypes;
+    return archetypes.count(Stem(file.name)) ? DropAction::InstantiatePrefab : DropAction::Refuse;
+}
+
+bool ApplyDrop(const FileRecord& file) {
+    SceneManager& scenes = SceneManager::Instance();
+    switch (ClassifyDrop(file)) {
+    case DropAction::LoadLevel:
+        if (!scenes.LoadLevel(file.name)) EditorLog("could not open \"" + file.name + "\"");
+        ReturnToEditing();
+        return true;
+    case DropAction::InstantiatePrefab:
+        if (scenes.objectFactory.InstantiateArchetype(Stem(file.name), true, true) == NO_ENTITY)
+            EditorLog("the prefab \"" + Stem(file.name) + "\" could not be made");
+        return true;
+    case DropAction::Refuse:
+        EditorLog("\"" + file.name + "\" is neither a level nor a prefab");
+        return false;
+    }
+    return false;
+}
+
+glm::vec2 MapToGameWindow(glm::vec2 mouse, glm::vec2 imageMin, glm::vec2 imageSize, glm::vec2 windowSize) {
+    if (imageSize.x <= 0.f || imageSize.y <= 0.f) return {0.f, 0.f};
+    return windowSize * (mouse - imageMin) / imageSize;
+}
+
+std::vector<Entity> GizmoTargets(const AABB& view) {
+    EcsWorld& world = World();
+    std::vector<Entity> targets;
+    for (Entity entity : world.GetActiveEntities()) {
+        if (!world.GetHierarchyInfo(entity).selected || !world.HasComponent<TransformComponent>(entity)) continue;
+        if (Inside(world.GetComponent<TransformComponent>(entity).position, view)) targets.push_back(entity);
+    }
+    return targets;
+}
+
+void ImGuiEditorViewport::Update() {
+    EditorWindowManager& manager = EditorWindowManager::Instance();
+    manager.PlaceOnFirstUse("Viewport");
+    manager.gamePictureHovered = false;
+    if (ImGui::Begin("Viewport")) {
+        // The picture is where objects are clicked and dragged, so it never moves the window.
+        ImGui::BeginChild("Viewport child", ImVec2(0.f, 0.f), false, ImGuiWindowFlags_NoMove);
+        PlayControls();
+        GizmoOperationControls();
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const ImVec2 room = ImGui::GetContentRegionAvail();
+        imageMin = {at.x, at.y};
+        imageSize = {std::max(room.x, 0.f), std::max(room.y, 0.f)};
+        if (Editing()) DrawGizmos();
+        GamePicture();
+        DropTarget();
+        FileErrorPopup();
+        ImGui::EndChild();
+    }
+    ImGui::End();
+}
+
+void ImGuiEditorViewport::PlayControls() {
+    if (ImGui::Button("Play")) PressPlay();
+    Tooltip("If game is paused, will save level");
+
+    ImGui::SameLine();
+    int pushed = PushPlayStateColours(true);
+    if (ImGui::Button("Pause")) PressPause();
+    ImGui::PopStyleColor(pushed);
+    Tooltip("Toggles Pause");
+
+    ImGui::SameLine();
+    pushed = PushPlayStateColours(false);
+    if (ImGui::Button("Stop")) PressStop();
+    ImGui::PopStyleColor(pushed);
+    Tooltip("Stops game and loads last saved state");
+
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(STEP_COUNT_WIDTH);
+    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT);
+    ImGui::SameLine();
+    if (ImGui::Button("Step")) PressStep();
+
+    ImGui::SameLine();
+    if (ImGui::Button("Play Without Saving", ImVec2(PLAY_WITHOUT_SAVING_WIDTH, 0.f))) PressPlayWithoutSaving();
+    Tooltip("Instantly plays the scene without saving");
+}
+
+// Q, W and E choose the operation while editing or paused, with the game window focused
+// and no text box taking the keys (a name typed with a q must not switch the gizmo).
+void ImGuiEditorViewport::GizmoOperationControls() {
+    if (Editing() && appState.windowFocused && !ImGui::GetIO().WantTextInput) {
+        if (ImGui::IsKeyPressed(SDL_SCANCODE_Q, false)) gizmoOperation = GIZMO_TRANSLATE;
+        if (ImGui::IsKeyPressed(SDL_SCANCODE_W, false)) gizmoOperation = GIZMO_ROTATE;
+        if (ImGui::IsKeyPressed(SDL_SCANCODE_E, false)) gizmoOperation = GIZMO_SCALE;
+    }
+    ImGui::RadioButton("Translate", &gizmoOperation, GIZMO_TRANSLATE);
+    ImGui::SameLine();
+    ImGui::RadioButton("Rotate", &gizmoOperation, GIZMO_ROTATE);
+    ImGui::SameLine();
+    ImGui::RadioButton("Scale", &gizmoOperation, GIZMO_SCALE);
+}
+
+// The gizmo itself is drawn by the gizmo code over imageMin / imageSize; until it is
+// connected, the selection is found and nothing is drawn.
+void ImGuiEditorViewport::DrawGizmos() {
+    for (Entity entity : GizmoTargets(ViewArea::Instance().bounds)) (void)entity;
+}
+
+// The picture, and the mouse over it in the game window's pixels: the cursor system turns
+// viewportCursor into the world point that picking and the crosshair use.
+void ImGuiEditorViewport::GamePicture() {
+    const auto graphics = World().GetSystem<GraphicsSystem>();
+    const std::uint32_t texture = graphics ? graphics->GetFrameTexture() : 0;
+    ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), ImVec2(imageSize.x, imageSize.y),
+                 PICTURE_UV_TOP_LEFT, PICTURE_UV_BOTTOM_RIGHT);
+    EditorWindowManager::Instance().gamePictureHovered = ImGui::IsItemHovered();
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    ViewArea::Instance().viewportCursor = MapToGameWindow({mouse.x, mouse.y}, imageMin, imageSize, appState.windowSize);
+}
+
+void ImGuiEditorViewport::DropTarget() {
+    if (!ImGui::BeginDragDropTarget()) return;
+    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(DATA_PAYLOAD)) {
+        const FileRecord* file = *static_cast<const FileRecord* const*>(payload->Data);
+        if (file && !ApplyDrop(*file)) ImGui::OpenPopup(FILE_ERROR_POPUP);
+    }
+    ImGui::EndDragDropTarget();
+}
+
+void ImGuiEditorViewport::FileErrorPopup() {
+    if (!ImGui::BeginPopupModal(FILE_ERROR_POPUP, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::Text("Error!, Please only put in level files or prefabs!");
+    if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+}  // namespace Vantor

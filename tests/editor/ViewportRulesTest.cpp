@@ -1,0 +1,143 @@
+// The viewport's rules without a window: the play controls' effect on the run flags, which
+// dropped files load, how the mouse maps onto the game window, and which entities get a
+// gizmo. The window itself is driven through the executable (tests/integration).
+#include <gtest/gtest.h>
+
+#include "editor/ViewportWindow.h"
+#include "engine/core/AppState.h"
+#include "engine/core/CameraState.h"
+#include "engine/core/TransformComponent.h"
+#include "game/PlayerStatus.h"
+#include "game/SceneManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace Vantor::Testing {
+namespace {
+
+class ViewportRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUpTestWorld();
+        World().Systems().stepsRemaining = 0;
+        World().Systems().stepCount = 5;
+    }
+    static SystemManager& Systems() { return World().Systems(); }
+    static void SetPlayState(bool running, bool paused) {
+        Systems().gameIsRunning = running;
+        Systems().gameIsPaused = paused;
+    }
+};
+
+TEST_F(ViewportRulesTest, StepIsTakenOnlyWhilePausedSoNoRequestWaitsForTheNextPause) {
+    struct Case {
+        bool running, paused, requested;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, true}}) {
+        SetPlayState(c.running, c.paused);
+        Systems().stepRequested = false;
+        Systems().stepsRemaining = 0;
+        PressStep();
+        EXPECT_EQ(Systems().stepRequested, c.requested) << c.running << c.paused;
+        EXPECT_EQ(Systems().stepsRemaining, c.requested ? 5 : 0) << c.running << c.paused;
+    }
+}
+
+TEST_F(ViewportRulesTest, PauseTogglesOnlyWhileRunningAndPlayWithoutSavingStartsFromTheLevelsCamera) {
+    SetPlayState(false, false);
+    PressPause();
+    EXPECT_FALSE(Systems().gameIsPaused);
+
+    CameraState& camera = CameraState::Instance();
+    camera.levelZoom = 1.5f;
+    camera.zoom = 0.5f;
+    camera.position = {900.f, 900.f};
+    PlayerStatus::Instance().startPosition = {-40.f, 25.f};
+    appState.timeScale = 0.25f;
+    PressPlayWithoutSaving();
+    EXPECT_TRUE(Systems().gameIsRunning);
+    EXPECT_FLOAT_EQ(camera.zoom, 1.5f);
+    EXPECT_EQ(camera.position, glm::vec2(-40.f, 25.f));
+    EXPECT_FLOAT_EQ(appState.timeScale, 0.25f) << "the time scale is left alone";
+
+    PressPause();
+    EXPECT_TRUE(Systems().gameIsPaused);
+    PressPause();
+    EXPECT_FALSE(Systems().gameIsPaused);
+    // Already running: it neither restarts nor moves the camera.
+    camera.position = {7.f, 7.f};
+    PressPlayWithoutSaving();
+    EXPECT_EQ(camera.position, glm::vec2(7.f, 7.f));
+}
+
+TEST_F(ViewportRulesTest, LevelsAreToldByTheirFolderAndPrefabsByTheirLoadedName) {
+    auto& archetypes = SceneManager::Instance().objectFactory.archetypes;
+    archetypes["CaveMole"] = ArchetypeRecord{};
+    struct Case {
+        const char* folder;
+        const char* name;
+        DropAction expected;
+    };
+    const Case cases[] = {
+        {"Resources/Levels", "Level 3.json", DropAction::LoadLevel},
+        {"Resources/Levels", "Showcase.json", DropAction::LoadLevel},  // a level without "Level" in its name
+        {"Resources", "Levels.json", DropAction::Refuse},               // the level list is no level
+        {"Resources", "Config.json", DropAction::Refuse},
+        {"Resources/Archetypes", "CaveMole.json", DropAction::InstantiatePrefab},
+        {"Resources/Archetypes", "Archetypes.json", DropAction::Refuse},  // the prefab list is no prefab
+        {"Resources/Archetypes", "Level 4.json", DropAction::Refuse},      // a level's name outside the levels
+        {"Resources/Assets", "CaveMole.png", DropAction::Refuse},
+        {"Resources/Levels", "Level 3.JSON", DropAction::Refuse},
+        {"Resources/Levels", "json", DropAction::Refuse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyDrop(MakeFileRecord(c.folder, c.name)), c.expected) << c.folder << "/" << c.name;
+    archetypes.erase("CaveMole");
+}
+
+TEST_F(ViewportRulesTest, TheMouseMapsOntoTheGameWindowThroughTheStretchedPicture) {
+    const glm::vec2 window{1280.f, 720.f};
+    const glm::vec2 imageMin{256.f, 93.f};
+    const glm::vec2 imageSize{768.f, 400.f};
+    struct Case {
+        glm::vec2 mouse, expected;
+    };
+    const Case cases[] = {
+        {{256.f, 93.f}, {0.f, 0.f}},
+        {{1024.f, 493.f}, {1280.f, 720.f}},
+        {{640.f, 293.f}, {640.f, 360.f}},
+        {{100.f, 50.f}, {-260.f, -77.4f}},  // off the picture: outside the window
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 mapped = MapToGameWindow(c.mouse, imageMin, imageSize, window);
+        EXPECT_NEAR(mapped.x, c.expected.x, 1e-3f) << c.mouse.x;
+        EXPECT_NEAR(mapped.y, c.expected.y, 1e-3f) << c.mouse.y;
+    }
+    // A collapsed window leaves no picture to map through.
+    EXPECT_EQ(MapToGameWindow({300.f, 300.f}, imageMin, {0.f, 400.f}, window), glm::vec2(0.f, 0.f));
+}
+
+TEST_F(ViewportRulesTest, GizmosGoToSelectedEntitiesWhosePositionLiesInTheViewEdgesIncluded) {
+    EcsWorld& world = World();
+    const auto make = [&world](glm::vec2 at, bool selected, bool withTransform) {
+        const Entity entity = world.CreateEntity();
+        if (withTransform) {
+            TransformComponent transform;
+            transform.position = at;
+            world.AddComponent(entity, transform);
+        }
+        world.GetHierarchyInfo(entity).selected = selected;
+        return entity;
+    };
+    const Entity inside = make({0.f, 0.f}, true, true);
+    const Entity onEdge = make({100.f, -50.f}, true, true);
+    make({0.f, 0.f}, false, true);      // not selected
+    make({100.1f, 0.f}, true, true);    // just outside
+    make({0.f, 0.f}, true, false);      // no transform
+    AABB view;
+    view.min = {-100.f, -50.f};
+    view.max = {100.f, 50.f};
+    EXPECT_EQ(GizmoTargets(view), (std::vector<Entity>{inside, onEdge}));
+}
+
+}  // namespace
+}  // namespace Vantor::Testing

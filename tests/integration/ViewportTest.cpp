@@ -1,0 +1,270 @@
+// The editor's "Viewport" window through the real executable (--editor --input --dump
+// --screenshot): the play controls, picking on the game's picture and files dropped on it.
+//
+// Each run works on a copy of Resources/ in a temporary folder with the fixture level
+// "Level 3.json": a static Crate at (-300, 0) and a Ball at (300, 200) that falls while the
+// game runs. No imgui.ini exists there, so the windows take their first-use layout on the
+// 1280 x 720 display; the points below are that layout's with Dear ImGui's default font.
+// The game's picture fills the viewport below its two rows of controls. The game starts
+// running, as it does without the editor: Stop leads into editing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <stb/stb_image.h>
+
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PLAY = "282 57";
+constexpr const char* PAUSE = "328 57";
+constexpr const char* STOP = "376 57";
+constexpr const char* STEP_COUNT = "440 57";
+constexpr const char* STEP = "577 57";
+constexpr const char* PLAY_WITHOUT_SAVING = "640 57";
+// The hierarchy's "Create New Object" button and its "2D Sprite" item.
+constexpr const char* CREATE_OBJECT = "70 57";
+constexpr const char* CREATE_SPRITE = "100 72";
+// The Crate on the game's picture (the camera starts at the level's centre).
+constexpr const char* CRATE_ON_PICTURE = "527 297";
+// The project window's folders and the file window's first entry.
+constexpr const char* ARCHETYPES_FOLDER = "60 584";
+constexpr const char* ASSETS_FOLDER = "60 601";
+constexpr const char* LEVELS_FOLDER = "60 635";
+constexpr const char* FIRST_FILE = "300 566";
+constexpr const char* PICTURE_CENTRE = "640 300";
+// The "Close" button of the "File Error" popup (centred on the display).
+constexpr const char* FILE_ERROR_CLOSE = "485 378";
+constexpr const char* FIXTURE_LEVEL = "Level 3.json";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string At(int frame) { return std::to_string(frame); }
+
+// A click at `point`: the mouse rests there two frames first, so the game's cursor (one
+// frame behind the editor's picture) is on the point when the button goes down.
+std::string Click(int frame, const char* point) {
+    return At(frame) + " mouse " + point + "\n" + At(frame + 2) + " down LMB\n" + At(frame + 3) + " up LMB\n";
+}
+
+// A drag from `from` released over `to`, over six frames from `frame`.
+std::string Drag(int frame, const char* from, const char* to) {
+    return At(frame) + " mouse " + from + "\n" + At(frame + 1) + " down LMB\n" + At(frame + 2) + " mouse 700 300\n" +
+           At(frame + 3) + " mouse " + to + "\n" + At(frame + 4) + " mouse " + to + "\n" + At(frame + 5) + " up LMB\n";
+}
+
+// Mean absolute difference of the RGB values of two screenshots inside a rectangle.
+double RegionDifference(const fs::path& a, const fs::path& b, int x0, int y0, int x1, int y1) {
+    int width = 0, height = 0, channels = 0, widthB = 0, heightB = 0;
+    unsigned char* first = stbi_load(a.c_str(), &width, &height, &channels, 3);
+    unsigned char* second = stbi_load(b.c_str(), &widthB, &heightB, &channels, 3);
+    double total = 0.0;
+    int count = 0;
+    if (first && second && width == widthB && height == heightB) {
+        for (int y = y0; y < y1 && y < height; ++y)
+            for (int x = x0; x < x1 && x < width; ++x)
+                for (int c = 0; c < 3; ++c, ++count) {
+                    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3 + c;
+                    total += std::abs(static_cast<int>(first[at]) - static_cast<int>(second[at]));
+                }
+    }
+    stbi_image_free(first);
+    stbi_image_free(second);
+    return count > 0 ? total / count : -1.0;
+}
+
+struct Entity {
+    std::string name;
+    std::string record;
+    bool selected = false;
+};
+
+class ViewportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "integration tests need a display: run them under xvfb-run";
+        folder = fs::path(::testing::TempDir()) / ("vantor-viewport-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy(fs::path(VANTOR_SOURCE_DIR) / "Resources", folder / "Resources", fs::copy_options::recursive);
+        fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "tests/data/viewport" / FIXTURE_LEVEL, LevelPath(FIXTURE_LEVEL));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path LevelPath(const std::string& name) const { return folder / "Resources/Levels" / name; }
+
+    // Runs the editor on the fixture level for `frames` frames with the script, one fixed
+    // step a frame; returns the exit code and keeps standard error in `errors`.
+    int Run(const std::string& script, int frames, std::vector<std::string> extra) {
+        std::ofstream(folder / "input.txt") << script;
+        std::vector<std::string> arguments{"--editor", "--frame-time", "0.016667", "--input", "input.txt", "--level",
+                                           FIXTURE_LEVEL, "--frames", std::to_string(frames)};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        int exitCode = -1;
+        if (!Vantor::Testing::RunGameIn(folder, arguments, exitCode)) return -1;
+        errors = ReadAll(folder / "stderr.txt");
+        return exitCode;
+    }
+
+    rapidjson::Document Dump(const std::string& name) const {
+        rapidjson::Document dump;
+        dump.Parse(ReadAll(folder / name).c_str());
+        return dump;
+    }
+
+    // The level's own entities (the menus' entities follow the camera and are left out).
+    std::vector<Entity> LevelEntities(const std::string& dumpName) const {
+        const rapidjson::Document dump = Dump(dumpName);
+        std::vector<Entity> entities;
+        if (!dump.IsObject() || !dump.HasMember("entities")) return entities;
+        for (const auto& value : dump["entities"].GetArray()) {
+            const std::string name = value["name"].GetString();
+            if (name == "Crate" || name == "Ball" || name.rfind("Game Object", 0) == 0)
+                entities.push_back({name, value["record"].GetString(), value["selected"].GetBool()});
+        }
+        return entities;
+    }
+
+    static const Entity* Named(const std::vector<Entity>& entities, const std::string& name) {
+        for (const Entity& entity : entities)
+            if (entity.name == name) return &entity;
+        return nullptr;
+    }
+    // The object "Create New Object" made ("Game Object " and a running number).
+    static const Entity* NewObject(const std::vector<Entity>& entities) {
+        for (const Entity& entity : entities)
+            if (entity.name.rfind("Game Object", 0) == 0) return &entity;
+        return nullptr;
+    }
+
+    bool Flag(const std::string& dumpName, const char* key) const {
+        const rapidjson::Document dump = Dump(dumpName);
+        return dump.IsObject() && dump.HasMember(key) && dump[key].IsBool() && dump[key].GetBool();
+    }
+
+    static void ExpectSameEntities(const std::vector<Entity>& a, const std::vector<Entity>& b, const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].name, b[i].name) << what;
+            EXPECT_EQ(a[i].record, b[i].record) << what << ": " << a[i].name;
+        }
+    }
+
+    fs::path folder;
+    std::string errors;
+};
+
+TEST_F(ViewportTest, PlaySavesAndRunsAndStopRestoresExactlyTheSavedLevel) {
+    // Into editing, an edit (a new object), then Play, half a second of play, and Stop.
+    std::string script = Click(2, STOP) + Click(8, CREATE_OBJECT) + Click(13, CREATE_SPRITE);
+    script += Click(20, PLAY) + Click(56, STOP);
+    ASSERT_EQ(Run(script, 66, {"--dump", "19:edited.json", "--dump", "26:playing.json", "--dump", "55:played.json",
+                               "--dump", "64:stopped.json"}),
+              0)
+        << errors;
+    const std::vector<Entity> edited = LevelEntities("edited.json");
+    const Entity* created = NewObject(edited);
+    ASSERT_NE(created, nullptr) << "the edit before playing";
+    EXPECT_NE(ReadAll(LevelPath(FIXTURE_LEVEL)).find("Name{" + created->name + "}"), std::string::npos)
+        << "Play saved the edit";
+    EXPECT_NE(errors.find("saved \"Level 3.json\""), std::string::npos) << errors;
+
+    EXPECT_FALSE(Flag("edited.json", "running"));
+    EXPECT_TRUE(Flag("playing.json", "running"));
+    EXPECT_TRUE(Flag("played.json", "running"));
+    EXPECT_NE(Named(LevelEntities("played.json"), "Ball")->record, Named(edited, "Ball")->record) << "the ball fell";
+
+    EXPECT_FALSE(Flag("stopped.json", "running"));
+    EXPECT_FALSE(Flag("stopped.json", "paused"));
+    ExpectSameEntities(LevelEntities("stopped.json"), edited, "after Stop");
+}
+
+TEST_F(ViewportTest, PlayWithoutSavingThenStopReturnsToTheFileDiscardingTheEdits) {
+    const std::string before = ReadAll(LevelPath(FIXTURE_LEVEL));
+    std::string script = Click(2, STOP) + Click(8, CREATE_OBJECT) + Click(13, CREATE_SPRITE);
+    script += Click(20, PLAY_WITHOUT_SAVING) + Click(46, STOP);
+    ASSERT_EQ(Run(script, 56, {"--dump", "7:loaded.json", "--dump", "36:playing.json", "--dump", "54:stopped.json"}),
+              0)
+        << errors;
+    EXPECT_TRUE(Flag("playing.json", "running"));
+    ASSERT_NE(NewObject(LevelEntities("playing.json")), nullptr) << "the unsaved edit plays";
+    EXPECT_FALSE(Flag("stopped.json", "running"));
+    ExpectSameEntities(LevelEntities("stopped.json"), LevelEntities("loaded.json"), "after Stop");
+    EXPECT_EQ(ReadAll(LevelPath(FIXTURE_LEVEL)), before);
+}
+
+// From editing: Play, then Pause after ten frames of play, then Step with a count of 5,
+// against a run that plays fifteen frames before its Pause: the ball must end where it does
+// there. Pause and Step pressed while editing must change nothing.
+TEST_F(ViewportTest, StepWithCountFiveAdvancesExactlyFivePhysicsStepsWhilePaused) {
+    std::string stepped = Click(2, STOP) + Click(8, PAUSE) + Click(12, STEP);
+    // Ctrl+click turns the slider into a text box with its text selected.
+    stepped += At(16) + " mouse " + STEP_COUNT + "\n" + At(17) + " down Ctrl\n" + At(18) + " down LMB\n" + At(19) +
+               " up LMB\n" + At(20) + " up Ctrl\n" + At(22) + " down 5\n" + At(23) + " up 5\n" + At(24) +
+               " down Enter\n" + At(25) + " up Enter\n";
+    stepped += Click(30, PLAY) + Click(40, PAUSE) + Click(56, STEP);
+    ASSERT_EQ(Run(stepped, 76, {"--dump", "15:early.json", "--dump", "51:paused.json", "--dump", "71:stepped.json"}),
+              0)
+        << errors;
+    EXPECT_FALSE(Flag("early.json", "running"));
+    EXPECT_FALSE(Flag("early.json", "paused")) << "Pause does nothing while not running";
+    EXPECT_TRUE(Flag("paused.json", "paused"));
+    EXPECT_TRUE(Flag("stepped.json", "paused"));
+    const std::string pausedBall = Named(LevelEntities("paused.json"), "Ball")->record;
+    const std::string steppedBall = Named(LevelEntities("stepped.json"), "Ball")->record;
+    EXPECT_NE(steppedBall, pausedBall);
+
+    const std::string played = Click(2, STOP) + Click(30, PLAY) + Click(45, PAUSE);
+    ASSERT_EQ(Run(played, 76, {"--dump", "71:played.json"}), 0) << errors;
+    EXPECT_EQ(steppedBall, Named(LevelEntities("played.json"), "Ball")->record);
+}
+
+// Clicks on the picture reach the editor's selection only while it edits a stopped game.
+TEST_F(ViewportTest, AClickOnThePictureSelectsTheEntityUnderItOnlyWhileEditing) {
+    std::string script = Click(2, CRATE_ON_PICTURE);
+    script += Click(10, STOP) + Click(18, CRATE_ON_PICTURE);
+    ASSERT_EQ(Run(script, 26, {"--dump", "8:playing.json", "--dump", "24:editing.json"}), 0) << errors;
+    EXPECT_TRUE(Flag("playing.json", "running"));
+    EXPECT_FALSE(Named(LevelEntities("playing.json"), "Crate")->selected);
+    EXPECT_TRUE(Named(LevelEntities("editing.json"), "Crate")->selected);
+    EXPECT_FALSE(Named(LevelEntities("editing.json"), "Ball")->selected);
+}
+
+TEST_F(ViewportTest, DroppedFilesLoadLevelsEvenWhilePlayingAndRefuseTheRest) {
+    // A picture and then the prefab list are refused with the "File Error" popup, closed each
+    // time; the level is kept. The game is running throughout.
+    std::string script = Click(2, ASSETS_FOLDER) + Drag(7, FIRST_FILE, PICTURE_CENTRE) + Click(15, FILE_ERROR_CLOSE);
+    script += Click(20, ARCHETYPES_FOLDER) + Drag(25, FIRST_FILE, PICTURE_CENTRE) + Click(33, FILE_ERROR_CLOSE);
+    // A level file dropped while playing loads it and returns to editing.
+    script += Click(40, LEVELS_FOLDER) + Drag(45, FIRST_FILE, PICTURE_CENTRE);
+    ASSERT_EQ(Run(script, 58, {"--screenshot", "14:popup.png", "--screenshot", "19:closed.png", "--dump",
+                               "38:refused.json", "--dump", "44:playing.json", "--dump", "56:dropped.json"}),
+              0)
+        << errors;
+    EXPECT_NE(errors.find("\"Black.png\" is neither a level nor a prefab"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\"Archetypes.json\" is neither a level nor a prefab"), std::string::npos) << errors;
+    EXPECT_GT(RegionDifference(folder / "popup.png", folder / "closed.png", 456, 324, 822, 394), 10.0)
+        << "the popup shows, and Close takes it away";
+    EXPECT_EQ(Dump("refused.json")["level"].GetString(), std::string(FIXTURE_LEVEL));
+    EXPECT_EQ(LevelEntities("refused.json").size(), 2u);
+    EXPECT_TRUE(Flag("playing.json", "running"));
+    EXPECT_EQ(Dump("dropped.json")["level"].GetString(), std::string("Level 1.json"));
+    EXPECT_FALSE(Flag("dropped.json", "running"));
+    EXPECT_FALSE(Flag("dropped.json", "paused"));
+    EXPECT_TRUE(LevelEntities("dropped.json").empty()) << "the fixture's entities are gone";
+}
+
+}  // namespace
