@@ -3,6 +3,7 @@
 #include "editor/EditorLog.h"
 #include "editor/EditorMenus.h"
 #include "editor/EditorWindowManager.h"
+#include "editor/Gizmo.h"
 #include "editor/HierarchyWindow.h"
 #include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
@@ -119,7 +120,8 @@ void EditorSystem::Receive(Event& event) {
     case EV_ENTITY_PICKED: {
         EditorWindowManager& manager = EditorWindowManager::Instance();
         const auto* picked = dynamic_cast<EntPickedEvent*>(&event);
-        if (picked && !manager.MouseOverEditor()) manager.selectedEntity = picked->entity;
+        // A click on a gizmo handle takes hold of the handle; it picks nothing under it.
+        if (picked && !manager.MouseOverEditor() && !EditorGizmo().WantsMouse()) manager.selectedEntity = picked->entity;
         return;
     }
     case EV_EDITOR_CREATE_OBJECT:

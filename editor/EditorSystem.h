@@ -3,9 +3,9 @@
 // the system manager's editorEnabled flag is set (F5 flips it), over the game's picture.
 // It handles the editor's Ctrl shortcuts and the editor events.
 //
-// While it is on, the game is seen in the "Viewport" window. Not built here yet: the
-// gizmos, undo and redo, and the tile-set painter; the window manager keeps their flags
-// (tileSetOpen) and the editor the copy source, for them to build on.
+// While it is on, the game is seen in the "Viewport" window, with a gizmo on each selected
+// entity. Not built here yet: undo and redo, and the tile-set painter; the window manager
+// keeps their flags (tileSetOpen) and the editor the copy source, for them to build on.
 #include <vector>
 
 #include "engine/core/System.h"

@@ -83,10 +83,10 @@ glm::vec2 ScreenToWorld(const glm::mat4& viewProjection, const ScreenRect& rect,
 
 void WriteBack(GizmoOperation operation, const glm::mat4& model, TransformComponent& transform) {
     switch (operation) {
-    case GizmoOperation::Translate:
+    case GIZMO_TRANSLATE:
         transform.position = glm::vec2(model[3]);
         return;
-    case GizmoOperation::Rotate: {
+    case GIZMO_ROTATE: {
         const glm::vec2 first = Column(model, 0);
         const float length = glm::length(first);
         if (length <= 0.f) return;
@@ -94,7 +94,7 @@ void WriteBack(GizmoOperation operation, const glm::mat4& model, TransformCompon
         transform.rotation = angle + TWO_PI * std::round((transform.rotation - angle) / TWO_PI);
         return;
     }
-    case GizmoOperation::Scale: {
+    case GIZMO_SCALE: {
         const glm::mat4 stored = ModelMatrix(transform);
         for (int axis = 0; axis < 2; ++axis) {
             const float length = glm::length(Column(model, axis));
@@ -139,7 +139,7 @@ glm::mat4 Scaled(const glm::mat4& start, glm::vec2 ratio, bool snap) {
 
 GizmoHandle Gizmo::HitTest(GizmoOperation operation, glm::vec2 centre, glm::vec2 xDirection, glm::vec2 yDirection,
                            glm::vec2 mouse) {
-    if (operation == GizmoOperation::Rotate)
+    if (operation == GIZMO_ROTATE)
         return std::fabs(glm::length(mouse - centre) - RING_RADIUS) <= HIT_TOLERANCE ? GizmoHandle::Ring
                                                                                      : GizmoHandle::None;
     const glm::vec2 offset = glm::abs(mouse - centre);
@@ -161,7 +161,7 @@ Gizmo::Axes Gizmo::AxesOf(const glm::mat4& model) const {
     const glm::vec2 origin(model[3]);
     Axes axes{};
     axes.centre = GizmoMath::WorldToScreen(input.viewProjection, input.rect, origin);
-    const bool local = input.operation != GizmoOperation::Translate;
+    const bool local = input.operation != GIZMO_TRANSLATE;
     const glm::vec2 xWorld = local ? UnitOr(Column(model, 0), {1.f, 0.f}) : glm::vec2(1.f, 0.f);
     const glm::vec2 yWorld = local ? UnitOr(Column(model, 1), {0.f, 1.f}) : glm::vec2(0.f, 1.f);
     const auto screenDirection = [&](glm::vec2 world, glm::vec2 fallback) {
@@ -175,18 +175,18 @@ Gizmo::Axes Gizmo::AxesOf(const glm::mat4& model) const {
 glm::mat4 Gizmo::Dragged() const {
     const glm::mat4& viewProjection = input.viewProjection;
     switch (drag.operation) {
-    case GizmoOperation::Translate: {
+    case GIZMO_TRANSLATE: {
         const glm::vec2 delta = GizmoMath::ScreenToWorld(viewProjection, input.rect, input.mouse) -
                                 GizmoMath::ScreenToWorld(viewProjection, input.rect, drag.startMouse);
         return GizmoMath::Translated(drag.startModel, drag.handle, delta, input.snap);
     }
-    case GizmoOperation::Rotate: {
+    case GIZMO_ROTATE: {
         const glm::vec2 centre(drag.startModel[3]);
         const glm::vec2 from = GizmoMath::ScreenToWorld(viewProjection, input.rect, drag.startMouse) - centre;
         const glm::vec2 to = GizmoMath::ScreenToWorld(viewProjection, input.rect, input.mouse) - centre;
         return GizmoMath::Rotated(drag.startModel, std::atan2(to.y, to.x) - std::atan2(from.y, from.x), input.snap);
     }
-    case GizmoOperation::Scale: {
+    case GIZMO_SCALE: {
         glm::vec2 ratio(1.f, 1.f);
         const glm::vec2 now = input.mouse - drag.startAxes.centre;
         const glm::vec2 then = drag.startMouse - drag.startAxes.centre;
@@ -252,7 +252,7 @@ void Gizmo::Draw(ImDrawList* drawList, const Axes& axes, GizmoHandle highlighted
     if (!drawList) return;
     const auto colour = [&](GizmoHandle handle, ImU32 own) { return handle == highlighted ? HIGHLIGHT_COLOUR : own; };
     const GizmoOperation operation = Dragging() ? drag.operation : input.operation;
-    if (operation == GizmoOperation::Rotate) {
+    if (operation == GIZMO_ROTATE) {
         drawList->AddCircle(ToIm(axes.centre), RING_RADIUS, colour(GizmoHandle::Ring, CENTRE_COLOUR), RING_SEGMENTS,
                             LINE_THICKNESS);
         drawList->AddLine(ToIm(axes.centre), ToIm(axes.centre + axes.x * RING_RADIUS), MARKER_COLOUR, 1.f);
@@ -264,7 +264,7 @@ void Gizmo::Draw(ImDrawList* drawList, const Axes& axes, GizmoHandle highlighted
         const ImU32 armColour = colour(handle, handle == GizmoHandle::AxisX ? X_COLOUR : Y_COLOUR);
         const glm::vec2 tip = axes.centre + direction * AXIS_LENGTH;
         drawList->AddLine(ToIm(axes.centre), ToIm(tip), armColour, LINE_THICKNESS);
-        if (operation == GizmoOperation::Scale) {
+        if (operation == GIZMO_SCALE) {
             FilledSquare(drawList, tip, END_SQUARE_HALF, armColour);
             continue;
         }

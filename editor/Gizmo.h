@@ -26,7 +26,8 @@ namespace Vantor {
 
 class TransformComponent;
 
-enum class GizmoOperation : std::int32_t { Translate = 0, Rotate = 1, Scale = 2 };
+// The operation a gizmo performs; the viewport keeps it as a plain int for its radio buttons.
+enum GizmoOperation : std::int32_t { GIZMO_TRANSLATE = 0, GIZMO_ROTATE = 1, GIZMO_SCALE = 2 };
 
 // The parts of a gizmo the mouse takes hold of. The centre is the free move of translate
 // and the uniform scale of scale; the ring belongs to rotate.
@@ -87,7 +88,7 @@ glm::mat4 Scaled(const glm::mat4& start, glm::vec2 ratio, bool snap);
 struct GizmoInput {
     ScreenRect rect;                 // the game picture
     glm::mat4 viewProjection{1.f};   // projection x camera view
-    GizmoOperation operation = GizmoOperation::Translate;
+    GizmoOperation operation = GIZMO_TRANSLATE;
     glm::vec2 mouse{0.f, 0.f};       // screen pixels
     bool pressed = false;            // the left button went down this frame
     bool down = false;               // the left button is held
@@ -147,7 +148,7 @@ private:
     struct Drag {
         Entity entity = NO_ENTITY;
         GizmoHandle handle = GizmoHandle::None;
-        GizmoOperation operation = GizmoOperation::Translate;
+        GizmoOperation operation = GIZMO_TRANSLATE;
         glm::mat4 startModel{1.f};
         glm::vec2 startMouse{0.f, 0.f};  // screen
         Axes startAxes{};

@@ -67,19 +67,19 @@ TEST(GizmoMathTest, WriteBackChangesOnlyWhatTheOperationChanges) {
     const TransformComponent mirrored = MakeTransform({10.f, 20.f}, {-64.f, 32.f}, 0.5f);
     const TransformComponent tiny = MakeTransform({5.f, 6.f}, {0.f, 0.f}, 0.f);
     const WriteBackCase cases[] = {
-        {"mirrored, moved", mirrored, GizmoOperation::Translate,
+        {"mirrored, moved", mirrored, GIZMO_TRANSLATE,
          [](const glm::mat4& m) { return GizmoMath::Translated(m, GizmoHandle::Centre, {30.f, -4.f}, false); },
          {40.f, 16.f}, {-64.f, 32.f}, 0.5f},
-        {"mirrored, turned", mirrored, GizmoOperation::Rotate,
+        {"mirrored, turned", mirrored, GIZMO_ROTATE,
          [](const glm::mat4& m) { return GizmoMath::Rotated(m, 0.25f, false); }, {10.f, 20.f}, {-64.f, 32.f}, 0.75f},
-        {"mirrored, stretched along x", mirrored, GizmoOperation::Scale,
+        {"mirrored, stretched along x", mirrored, GIZMO_SCALE,
          [](const glm::mat4& m) { return GizmoMath::Scaled(m, {2.f, 1.f}, false); }, {10.f, 20.f}, {-128.f, 32.f}, 0.5f},
-        {"tiny, moved", tiny, GizmoOperation::Translate,
+        {"tiny, moved", tiny, GIZMO_TRANSLATE,
          [](const glm::mat4& m) { return GizmoMath::Translated(m, GizmoHandle::AxisX, {7.f, 9.f}, false); },
          {12.f, 6.f}, {0.f, 0.f}, 0.f},
-        {"tiny, turned", tiny, GizmoOperation::Rotate,
+        {"tiny, turned", tiny, GIZMO_ROTATE,
          [](const glm::mat4& m) { return GizmoMath::Rotated(m, -0.7f, false); }, {5.f, 6.f}, {0.f, 0.f}, -0.7f},
-        {"tiny, stretched along x", tiny, GizmoOperation::Scale,
+        {"tiny, stretched along x", tiny, GIZMO_SCALE,
          [](const glm::mat4& m) { return GizmoMath::Scaled(m, {3.f, 1.f}, false); }, {5.f, 6.f}, {0.003f, 0.f}, 0.f},
     };
     for (const WriteBackCase& row : cases) {
@@ -102,7 +102,7 @@ TEST(GizmoMathTest, RotationRoundTripsAndStaysOnTheStoredTurn) {
     for (const auto& [stored, turn] : cases) {
         SCOPED_TRACE(testing::Message() << stored << " + " << turn);
         TransformComponent transform = MakeTransform({1.f, 2.f}, {-3.f, 4.f}, stored);
-        GizmoMath::WriteBack(GizmoOperation::Rotate, GizmoMath::Rotated(GizmoMath::ModelMatrix(transform), turn, false),
+        GizmoMath::WriteBack(GIZMO_ROTATE, GizmoMath::Rotated(GizmoMath::ModelMatrix(transform), turn, false),
                              transform);
         EXPECT_NEAR(transform.rotation, stored + turn, 1e-4f);
     }
@@ -139,7 +139,7 @@ TEST(GizmoMathTest, SnappingRoundsWhatTheDragAdds) {
     EXPECT_FLOAT_EQ(moved[3].x, 33.f);  // off the grid start keeps its offset
     EXPECT_FLOAT_EQ(moved[3].y, 4.f);
     TransformComponent turned = MakeTransform({0.f, 0.f}, {1.f, 1.f}, 0.f);
-    GizmoMath::WriteBack(GizmoOperation::Rotate, GizmoMath::Rotated(start, 0.3f, true), turned);
+    GizmoMath::WriteBack(GIZMO_ROTATE, GizmoMath::Rotated(start, 0.3f, true), turned);
     EXPECT_NEAR(turned.rotation, PI / 12.f, 1e-5f);  // 17 degrees -> 15
     const glm::mat4 scaled = GizmoMath::Scaled(start, {1.04f, 1.46f}, true);
     EXPECT_NEAR(ColumnLength(scaled, 0), 10.f, 1e-4f);
@@ -188,7 +188,7 @@ protected:
     glm::vec2 Centre() const { return GizmoMath::WorldToScreen(PictureViewProjection(), PICTURE, transform.position); }
 
     Gizmo gizmo;
-    GizmoOperation operation = GizmoOperation::Translate;
+    GizmoOperation operation = GIZMO_TRANSLATE;
     TransformComponent transform = MakeTransform({200.f, -100.f}, {-64.f, 32.f}, 0.f);
     bool wasDown = false;
     bool mayStart = true;
@@ -217,13 +217,13 @@ TEST_F(GizmoDragTest, TranslateHandlesMoveByTheMatchingWorldDistance) {
 }
 
 TEST_F(GizmoDragTest, RotateAndScaleByDrag) {
-    operation = GizmoOperation::Rotate;
+    operation = GIZMO_ROTATE;
     // A quarter turn on the ring, from its right to its top: counter-clockwise on screen.
     EXPECT_EQ(DragFrom(Centre() + glm::vec2(Gizmo::RING_RADIUS, 0.f), Centre() + glm::vec2(0.f, -Gizmo::RING_RADIUS)),
               glm::ivec3(1, 2, 1));
     EXPECT_NEAR(transform.rotation, PI / 2.f, 1e-4f);
 
-    operation = GizmoOperation::Scale;
+    operation = GIZMO_SCALE;
     transform.rotation = 0.f;
     // The x handle pulled from 40 to 80 pixels out doubles the width; the mirror stays.
     DragFrom(Centre() + glm::vec2(40.f, 0.f), Centre() + glm::vec2(80.f, 3.f));
@@ -263,16 +263,16 @@ TEST(GizmoHitTest, HandlesAreFoundWithinTheirTolerance) {
         glm::vec2 mouse;
         GizmoHandle handle;
     } cases[] = {
-        {GizmoOperation::Translate, {103.f, 97.f}, GizmoHandle::Centre},
-        {GizmoOperation::Translate, {170.f, 105.f}, GizmoHandle::AxisX},
-        {GizmoOperation::Translate, {170.f, 107.f}, GizmoHandle::None},
-        {GizmoOperation::Translate, {185.f, 100.f}, GizmoHandle::AxisX},
-        {GizmoOperation::Translate, {187.f, 100.f}, GizmoHandle::None},
-        {GizmoOperation::Scale, {96.f, 40.f}, GizmoHandle::AxisY},
-        {GizmoOperation::Scale, {130.f, 130.f}, GizmoHandle::None},
-        {GizmoOperation::Rotate, {100.f, 175.f}, GizmoHandle::Ring},
-        {GizmoOperation::Rotate, {100.f, 100.f}, GizmoHandle::None},
-        {GizmoOperation::Rotate, {100.f, 177.f}, GizmoHandle::None},
+        {GIZMO_TRANSLATE, {103.f, 97.f}, GizmoHandle::Centre},
+        {GIZMO_TRANSLATE, {170.f, 105.f}, GizmoHandle::AxisX},
+        {GIZMO_TRANSLATE, {170.f, 107.f}, GizmoHandle::None},
+        {GIZMO_TRANSLATE, {185.f, 100.f}, GizmoHandle::AxisX},
+        {GIZMO_TRANSLATE, {187.f, 100.f}, GizmoHandle::None},
+        {GIZMO_SCALE, {96.f, 40.f}, GizmoHandle::AxisY},
+        {GIZMO_SCALE, {130.f, 130.f}, GizmoHandle::None},
+        {GIZMO_ROTATE, {100.f, 175.f}, GizmoHandle::Ring},
+        {GIZMO_ROTATE, {100.f, 100.f}, GizmoHandle::None},
+        {GIZMO_ROTATE, {100.f, 177.f}, GizmoHandle::None},
     };
     for (const Case& row : cases)
         EXPECT_EQ(Gizmo::HitTest(row.operation, centre, right, up, row.mouse), row.handle)
