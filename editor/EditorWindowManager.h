@@ -46,6 +46,8 @@ public:
     // Whether the mouse was over an editor window in the last editor frame: a click there is
     // meant for the editor, not for the world under it.
     bool MouseOverEditor() const;
+    // Whether a text box had the keyboard in the last editor frame.
+    bool TypingText() const;
     // Whether the main menu bar is open this frame (the menu windows draw into it).
     bool MenuBarOpen() const { return menuBarOpen; }
 
