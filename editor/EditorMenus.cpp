@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/LevelSaving.h"
@@ -76,8 +77,11 @@ void DeleteSelected() {
     std::vector<Entity> selected;
     for (Entity entity : world.GetActiveEntities())
         if (world.GetHierarchyInfo(entity).selected) selected.push_back(entity);
-    for (Entity entity : selected)
-        if (world.IsAlive(entity)) world.DestroyEntity(entity);
+    EditorHistory().RecordDeleting(selected);
+    // Through the deletion list, run at once: it unlinks parents and children and releases
+    // scripts, and the children follow one frame later as with every deletion.
+    for (Entity entity : selected) world.QueueEntityDeletion(entity);
+    world.ProcessEntityDeletions();
 }
 
 void ImGuiEditorFile::Update() {
@@ -105,9 +109,10 @@ void ImGuiEditorFile::Update() {
 void ImGuiEditorEdit::Update() {
     if (!EditorWindowManager::Instance().MenuBarOpen()) return;
     if (ImGui::BeginMenu("Edit")) {
-        // The Ctrl shortcuts do the work; the items show them.
-        ImGui::MenuItem("Undo", "CTRL+Z", false, false);
-        ImGui::MenuItem("Redo", "CTRL+Y", false, false);
+        // Undo and redo work from here too; the other items show their shortcuts.
+        EditHistory& history = EditorHistory();
+        if (ImGui::MenuItem("Undo", "CTRL+Z", false, history.UndoCount() != 0)) history.Undo();
+        if (ImGui::MenuItem("Redo", "CTRL+Y", false, history.RedoCount() != 0)) history.Redo();
         ImGui::Separator();
         ImGui::MenuItem("Cut", "CTRL+X", false, false);
         ImGui::MenuItem("Copy", "CTRL+C", false, false);

@@ -8,6 +8,7 @@
 #include <glm/matrix.hpp>
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
@@ -320,10 +321,12 @@ void ManipulateEditorGizmos(const std::vector<Entity>& entities, const ScreenRec
     for (Entity entity : entities) {
         if (!world.IsAlive(entity) || !world.HasComponent<TransformComponent>(entity)) continue;
         const GizmoResult result = gizmo.Manipulate(entity, world.GetComponent<TransformComponent>(entity), drawList);
+        if (result.began) EditorHistory().BeginEdit(entity);
         if (result.changed) AnnounceMoved(entity);
+        if (result.ended) EditorHistory().EndEdit(entity);
     }
     if (drawList) drawList->PopClipRect();
-    gizmo.EndFrame();
+    if (const Entity lost = gizmo.EndFrame(); lost != NO_ENTITY) EditorHistory().EndEdit(lost);
 }
 
 }  // namespace Vantor

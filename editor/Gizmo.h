@@ -172,7 +172,8 @@ Gizmo& EditorGizmo();
 // `entities` (those selected and in view) is drawn into `drawList`, hit-tested and dragged
 // with Dear ImGui's mouse and Ctrl, through the view and projection the game was drawn
 // with. A drag starts only when `mayStart` (the picture is hovered, no popup is open). A
-// changed transform moves its children with it, and a child keeps its new place. Call it
+// changed transform moves its children with it, and a child keeps its new place. Each drag
+// is one gesture of the editor's history: one undo step however many frames it lasts. Call it
 // every editor frame, with no entities while gizmos are not shown, so that a drag whose
 // entity stopped showing its gizmo ends.
 void ManipulateEditorGizmos(const std::vector<Entity>& entities, const ScreenRect& picture, GizmoOperation operation,

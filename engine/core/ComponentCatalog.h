@@ -28,6 +28,7 @@ struct ComponentInfo {
     std::unique_ptr<BaseComponent> (*make)() = nullptr;
     void (*add)(EcsWorld& world, Entity entity, const BaseComponent& component) = nullptr;
     BaseComponent& (*get)(EcsWorld& world, Entity entity) = nullptr;
+    void (*remove)(EcsWorld& world, Entity entity) = nullptr;
 };
 
 class ComponentCatalog {

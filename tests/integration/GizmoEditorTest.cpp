@@ -101,6 +101,16 @@ protected:
         return exitCode;
     }
 
+    // Whether two dumps hold the same entities with the same records, names and links.
+    bool SameEntities(const std::string& a, const std::string& b) const {
+        rapidjson::Document first, second;
+        first.Parse(ReadAll(folder / a).c_str());
+        second.Parse(ReadAll(folder / b).c_str());
+        if (!first.IsObject() || !second.IsObject() || !first.HasMember("entities") || !second.HasMember("entities"))
+            return false;
+        return first["entities"] == second["entities"];
+    }
+
     // The record of the level entity `name` in a dump ("" when absent).
     std::string Record(const std::string& dumpName, const std::string& name) const {
         rapidjson::Document dump;
@@ -183,6 +193,31 @@ TEST_F(EditorGizmoTest, HandlesSitOnTheEntityAndDragsMoveScaleAndTurnIt) {
     EXPECT_NEAR(turned.rotation, 1.5708f, 1e-4f);
     EXPECT_FLOAT_EQ(turned.sx, 300.f);
     EXPECT_EQ(Record("turned.json", "Ball"), Record("selected.json", "Ball")) << "only the selection moves";
+}
+
+// Ctrl+Z and Ctrl+Y, two frames apart from `frame`.
+std::string CtrlKey(int frame, const char* key) {
+    return At(frame) + " down Ctrl\n" + Key(frame + 1, key) + At(frame + 3) + " up Ctrl\n";
+}
+
+TEST_F(EditorGizmoTest, EachDragIsOneUndoStepThatRedoBringsBack) {
+    const float crateX = ScreenX(-300.f), crateY = ScreenY(0.f);
+    std::string script = At(14) + " mouse " + NOTHING_ON_PICTURE + "\n";
+    script += DragBy(20, crateX + 50.f, crateY, 94.f, 0.f);
+    // The centre square, dragged over several frames of change.
+    script += DragBy(30, crateX + 94.f, crateY, -30.f, 40.f);
+    script += CtrlKey(40, "Z") + CtrlKey(47, "Z") + CtrlKey(54, "Y") + CtrlKey(61, "Y");
+    ASSERT_EQ(Run(script, 70, {"--dump", "18:before.json", "--dump", "28:first.json", "--dump", "38:second.json",
+                               "--dump", "45:undone.json", "--dump", "52:undoneTwice.json", "--dump",
+                               "59:redone.json", "--dump", "66:redoneTwice.json"}),
+              0)
+        << errors;
+    ASSERT_NE(CrateTransform("first.json").x, CrateTransform("before.json").x);
+    ASSERT_NE(CrateTransform("second.json").y, CrateTransform("first.json").y);
+    EXPECT_TRUE(SameEntities("undone.json", "first.json")) << "one Ctrl+Z undoes the whole second drag";
+    EXPECT_TRUE(SameEntities("undoneTwice.json", "before.json"));
+    EXPECT_TRUE(SameEntities("redone.json", "first.json"));
+    EXPECT_TRUE(SameEntities("redoneTwice.json", "second.json"));
 }
 
 }  // namespace
