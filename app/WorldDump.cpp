@@ -154,6 +154,7 @@ bool WriteWorldDump(const std::string& path, int frame) {
     // "running" is the game's play state; the frame loop's own flag is "appRunning".
     writer.Key("running"), writer.Bool(systems.gameIsRunning);
     writer.Key("paused"), writer.Bool(systems.gameIsPaused);
+    writer.Key("stepCount"), writer.Int(systems.stepCount);
     writer.Key("appRunning"), writer.Bool(appState.running.load());
     writer.Key("editorEnabled"), writer.Bool(systems.editorEnabled);
     writer.Key("timeScale"), Number(writer, appState.timeScale);

@@ -12,6 +12,7 @@
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ViewArea.h"
+#include "engine/serialization/JsonFile.h"
 #include "engine/serialization/ObjectFactory.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
@@ -142,10 +143,19 @@ DropAction ClassifyDrop(const FileRecord& file) {
 bool ApplyDrop(const FileRecord& file) {
     SceneManager& scenes = SceneManager::Instance();
     switch (ClassifyDrop(file)) {
-    case DropAction::LoadLevel:
+    case DropAction::LoadLevel: {
+        // A load clears the scene first: a file that is no JSON object at all (truncated,
+        // empty) is turned away before that, and the scene stays as it was.
+        rapidjson::Document document;
+        std::string error;
+        if (ReadJsonFile(LEVELS_FOLDER + file.name, document, error) != JsonRead::Ok || !document.IsObject()) {
+            EditorLog("could not open \"" + file.name + "\": " + (error.empty() ? "it holds no JSON object" : error));
+            return true;
+        }
         if (!scenes.LoadLevel(file.name)) EditorLog("could not open \"" + file.name + "\"");
         ReturnToEditing();
         return true;
+    }
     case DropAction::InstantiatePrefab:
         if (scenes.objectFactory.InstantiateArchetype(Stem(file.name), true, true) == NO_ENTITY)
             EditorLog("the prefab \"" + Stem(file.name) + "\" could not be made");
@@ -212,7 +222,9 @@ void ImGuiEditorViewport::PlayControls() {
 
     ImGui::SameLine();
     ImGui::SetNextItemWidth(STEP_COUNT_WIDTH);
-    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT);
+    // Typed values are clamped too: a huge count would stall the editor for that many steps.
+    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT, "%d",
+                     ImGuiSliderFlags_AlwaysClamp);
     ImGui::SameLine();
     if (ImGui::Button("Step")) PressStep();
 

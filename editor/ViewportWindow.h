@@ -40,7 +40,8 @@ void PressStep();
 enum class DropAction { LoadLevel, InstantiatePrefab, Refuse };
 DropAction ClassifyDrop(const FileRecord& file);
 // Carries out the drop: loads the level (and returns to editing), makes the prefab, or
-// returns false for a refused file (the caller shows "File Error").
+// returns false for a refused file (the caller shows "File Error"). A level file that is
+// not a JSON object is not loaded: the console says why and the scene and play state stay.
 bool ApplyDrop(const FileRecord& file);
 
 // The game-window pixel under `mouse` when the game's picture of `windowSize` pixels is
@@ -64,7 +65,8 @@ private:
     void GizmoOperationControls();
     // Draws and applies the gizmo of every entity GizmoTargets gives, while editing or
     // paused, over the picture just drawn. The picture's rectangle on screen (imageMin,
-    // imageSize) is where the game's view and projection land, so a handle drawn through
+    // imageSize) is where the game's view (GraphicsSystem::CameraView) and projection
+    // (appState.projection) land, its top edge at the view's top, so a handle drawn through
     // them sits on its object. Runs every frame so that a drag ends when play starts.
     void DrawGizmos();
     void GamePicture();

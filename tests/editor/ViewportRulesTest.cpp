@@ -3,6 +3,10 @@
 // gizmo. The window itself is driven through the executable (tests/integration).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "editor/ViewportWindow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
@@ -69,6 +73,17 @@ TEST_F(ViewportRulesTest, PauseTogglesOnlyWhileRunningAndPlayWithoutSavingStarts
     EXPECT_EQ(camera.position, glm::vec2(7.f, 7.f));
 }
 
+// Stop loads the level file again, so playing edits the file does not hold would lose them.
+TEST_F(ViewportRulesTest, PlayDoesNotStartWhenTheLevelCannotBeSaved) {
+    SceneManager& scenes = SceneManager::Instance();
+    const std::string previous = scenes.currentLevel;
+    scenes.currentLevel = "../Escaped.json";  // a name the saver refuses, so nothing is written
+    SetPlayState(false, false);
+    EXPECT_FALSE(PressPlay());
+    EXPECT_FALSE(Systems().gameIsRunning);
+    scenes.currentLevel = previous;
+}
+
 TEST_F(ViewportRulesTest, LevelsAreToldByTheirFolderAndPrefabsByTheirLoadedName) {
     auto& archetypes = SceneManager::Instance().objectFactory.archetypes;
     archetypes["CaveMole"] = ArchetypeRecord{};
@@ -92,6 +107,25 @@ TEST_F(ViewportRulesTest, LevelsAreToldByTheirFolderAndPrefabsByTheirLoadedName)
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyDrop(MakeFileRecord(c.folder, c.name)), c.expected) << c.folder << "/" << c.name;
     archetypes.erase("CaveMole");
+}
+
+// Run in a folder of its own, holding a level file cut short.
+TEST_F(ViewportRulesTest, ATruncatedLevelDroppedWhilePlayingLeavesTheSceneAndThePlay) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("vantor-drop-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "Resources/Levels");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    std::ofstream("Resources/Levels/Level 9.json") << "{\n    \"MaxEntityCount\": 2,\n    \"Entit";
+    const Entity kept = World().CreateEntity();
+    SetPlayState(true, false);
+
+    EXPECT_TRUE(ApplyDrop(MakeFileRecord("Resources/Levels", "Level 9.json"))) << "a level, not a File Error";
+    EXPECT_TRUE(World().IsAlive(kept));
+    EXPECT_TRUE(Systems().gameIsRunning);
+    EXPECT_NE(SceneManager::Instance().currentLevel, "Level 9.json");
+    fs::current_path(previous);
+    fs::remove_all(folder);
 }
 
 TEST_F(ViewportRulesTest, TheMouseMapsOntoTheGameWindowThroughTheStretchedPicture) {

@@ -9,6 +9,7 @@
 // running, as it does without the editor: Stop leads into editing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,13 @@ constexpr const char* ASSETS_FOLDER = "60 601";
 constexpr const char* LEVELS_FOLDER = "60 635";
 constexpr const char* FIRST_FILE = "300 566";
 constexpr const char* PICTURE_CENTRE = "640 300";
+// Screen rectangles of the "Translate" and "Scale" radio buttons and of the Pause button.
+struct Box {
+    int x0, y0, x1, y1;
+};
+constexpr Box TRANSLATE_RADIO{265, 72, 282, 89};
+constexpr Box SCALE_RADIO{433, 72, 450, 89};
+constexpr Box PAUSE_BUTTON{311, 49, 348, 65};
 // The "Close" button of the "File Error" popup (centred on the display).
 constexpr const char* FILE_ERROR_CLOSE = "485 378";
 constexpr const char* FIXTURE_LEVEL = "Level 3.json";
@@ -84,6 +92,33 @@ double RegionDifference(const fs::path& a, const fs::path& b, int x0, int y0, in
     stbi_image_free(first);
     stbi_image_free(second);
     return count > 0 ? total / count : -1.0;
+}
+
+// The mean colour (R, G, B) of a screenshot inside a rectangle.
+std::array<double, 3> MeanColour(const fs::path& path, int x0, int y0, int x1, int y1) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    std::array<double, 3> sum{0.0, 0.0, 0.0};
+    int count = 0;
+    for (int y = y0; pixels && y < y1 && y < height; ++y)
+        for (int x = x0; x < x1 && x < width; ++x, ++count)
+            for (int c = 0; c < 3; ++c) sum[c] += pixels[(static_cast<std::size_t>(y) * width + x) * 3 + c];
+    stbi_image_free(pixels);
+    for (double& channel : sum) channel /= count > 0 ? count : 1;
+    return sum;
+}
+
+// Ctrl+click turns the "Step Count" slider into a text box with its text selected; the
+// digits replace it and Enter takes them. Takes under twenty frames.
+std::string TypeIntoStepCount(int frame, const std::vector<std::string>& digits) {
+    std::string lines = At(frame) + " mouse " + STEP_COUNT + "\n" + At(frame + 1) + " down Ctrl\n" + At(frame + 2) +
+                        " down LMB\n" + At(frame + 3) + " up LMB\n" + At(frame + 4) + " up Ctrl\n";
+    frame += 6;
+    for (const std::string& key : digits) {
+        lines += At(frame) + " down " + key + "\n" + At(frame + 1) + " up " + key + "\n";
+        frame += 2;
+    }
+    return lines + At(frame) + " down Enter\n" + At(frame + 1) + " up Enter\n";
 }
 
 struct Entity {
@@ -210,11 +245,7 @@ TEST_F(ViewportTest, PlayWithoutSavingThenStopReturnsToTheFileDiscardingTheEdits
 // against a run that plays fifteen frames before its Pause: the ball must end where it does
 // there. Pause and Step pressed while editing must change nothing.
 TEST_F(ViewportTest, StepWithCountFiveAdvancesExactlyFivePhysicsStepsWhilePaused) {
-    std::string stepped = Click(2, STOP) + Click(8, PAUSE) + Click(12, STEP);
-    // Ctrl+click turns the slider into a text box with its text selected.
-    stepped += At(16) + " mouse " + STEP_COUNT + "\n" + At(17) + " down Ctrl\n" + At(18) + " down LMB\n" + At(19) +
-               " up LMB\n" + At(20) + " up Ctrl\n" + At(22) + " down 5\n" + At(23) + " up 5\n" + At(24) +
-               " down Enter\n" + At(25) + " up Enter\n";
+    std::string stepped = Click(2, STOP) + Click(8, PAUSE) + Click(12, STEP) + TypeIntoStepCount(16, {"5"});
     stepped += Click(30, PLAY) + Click(40, PAUSE) + Click(56, STEP);
     ASSERT_EQ(Run(stepped, 76, {"--dump", "15:early.json", "--dump", "51:paused.json", "--dump", "71:stepped.json"}),
               0)
@@ -232,15 +263,54 @@ TEST_F(ViewportTest, StepWithCountFiveAdvancesExactlyFivePhysicsStepsWhilePaused
     EXPECT_EQ(steppedBall, Named(LevelEntities("played.json"), "Ball")->record);
 }
 
+// The step count stays within 1 to 60 whatever is typed into its box.
+TEST_F(ViewportTest, ATypedStepCountIsKeptWithinItsRange) {
+    std::string script;
+    int frame = 2;
+    for (const std::vector<std::string>& digits : {std::vector<std::string>{"9", "9", "9", "9"}, {"0"}}) {
+        script += TypeIntoStepCount(frame, digits);
+        frame += 20;
+    }
+    ASSERT_EQ(Run(script, 44, {"--dump", "21:huge.json", "--dump", "41:zero.json"}), 0) << errors;
+    EXPECT_EQ(Dump("huge.json")["stepCount"].GetInt(), 60);
+    EXPECT_EQ(Dump("zero.json")["stepCount"].GetInt(), 1);
+}
+
 // Clicks on the picture reach the editor's selection only while it edits a stopped game.
+// Play pressed while running stops, as Stop does.
 TEST_F(ViewportTest, AClickOnThePictureSelectsTheEntityUnderItOnlyWhileEditing) {
     std::string script = Click(2, CRATE_ON_PICTURE);
-    script += Click(10, STOP) + Click(18, CRATE_ON_PICTURE);
+    script += Click(10, PLAY) + Click(18, CRATE_ON_PICTURE);
     ASSERT_EQ(Run(script, 26, {"--dump", "8:playing.json", "--dump", "24:editing.json"}), 0) << errors;
     EXPECT_TRUE(Flag("playing.json", "running"));
     EXPECT_FALSE(Named(LevelEntities("playing.json"), "Crate")->selected);
     EXPECT_TRUE(Named(LevelEntities("editing.json"), "Crate")->selected);
     EXPECT_FALSE(Named(LevelEntities("editing.json"), "Ball")->selected);
+    EXPECT_FALSE(Flag("editing.json", "running"));
+}
+
+// Q / W / E choose the gizmo operation while editing, not while the game runs; the Pause
+// button shows red while the game is not running.
+TEST_F(ViewportTest, GizmoKeysActOnlyWhileEditingAndPauseShowsRedWhileStopped) {
+    std::string script = At(2) + " down W\n" + At(3) + " up W\n" + Click(6, STOP);
+    script += At(10) + " mouse " + PICTURE_CENTRE + "\n" + At(14) + " down E\n" + At(15) + " up E\n";
+    ASSERT_EQ(Run(script, 20, {"--screenshot", "5:running.png", "--screenshot", "12:editing.png", "--screenshot",
+                               "18:scale.png"}),
+              0)
+        << errors;
+    // The W pressed while running left "Translate" chosen.
+    EXPECT_LT(RegionDifference(folder / "running.png", folder / "editing.png", TRANSLATE_RADIO.x0, TRANSLATE_RADIO.y0,
+                               TRANSLATE_RADIO.x1, TRANSLATE_RADIO.y1),
+              1.0);
+    for (const Box& box : {TRANSLATE_RADIO, SCALE_RADIO})
+        EXPECT_GT(RegionDifference(folder / "editing.png", folder / "scale.png", box.x0, box.y0, box.x1, box.y1), 5.0)
+            << "E chose Scale while editing";
+    const std::array<double, 3> stopped = MeanColour(folder / "editing.png", PAUSE_BUTTON.x0, PAUSE_BUTTON.y0,
+                                                     PAUSE_BUTTON.x1, PAUSE_BUTTON.y1);
+    const std::array<double, 3> running = MeanColour(folder / "running.png", PAUSE_BUTTON.x0, PAUSE_BUTTON.y0,
+                                                     PAUSE_BUTTON.x1, PAUSE_BUTTON.y1);
+    EXPECT_GT(stopped[0], stopped[2] + 20.0) << "red while stopped";
+    EXPECT_LT(running[0], running[2]) << "the style's blue while running";
 }
 
 TEST_F(ViewportTest, DroppedFilesLoadLevelsEvenWhilePlayingAndRefuseTheRest) {
