@@ -31,6 +31,11 @@ constexpr float UNITS_PER_PIXEL = 2.f * VIEW_HALF_WIDTH / PICTURE_WIDTH;
 constexpr const char* STOP = "376 57";
 constexpr const char* CRATE_ON_PICTURE = "527 297";
 constexpr const char* NOTHING_ON_PICTURE = "700 450";
+// The hierarchy's entries of the fixture's two entities (after the menus' twelve).
+constexpr const char* CRATE_ENTRY = "40 303";
+constexpr const char* BALL_ENTRY = "40 320";
+// Selecting an entry moves the camera to the entity: it shows at the picture's centre.
+constexpr float PICTURE_CENTRE_X = PICTURE_LEFT + PICTURE_WIDTH / 2.f, PICTURE_CENTRE_Y = PICTURE_TOP + PICTURE_HEIGHT / 2.f;
 constexpr const char* FIXTURE_LEVEL = "Level 3.json";
 // The centre handle's colour (translate and scale).
 constexpr unsigned char CENTRE_RGB[3] = {70, 130, 255};
@@ -121,9 +126,9 @@ protected:
         return "";
     }
 
-    // The Transform{x;y;sx;sy;rotation;z} of the Crate in a dump.
-    Transform CrateTransform(const std::string& dumpName) const {
-        const std::string record = Record(dumpName, "Crate");
+    // The Transform{x;y;sx;sy;rotation;z} of an entity (the Crate unless named) in a dump.
+    Transform TransformOf(const std::string& dumpName, const std::string& name = "Crate") const {
+        const std::string record = Record(dumpName, name);
         const auto start = record.find("Transform{");
         Transform transform;
         if (start == std::string::npos) return transform;
@@ -173,23 +178,23 @@ TEST_F(EditorGizmoTest, HandlesSitOnTheEntityAndDragsMoveScaleAndTurnIt) {
               0)
         << errors;
 
-    const Transform selected = CrateTransform("selected.json");
+    const Transform selected = TransformOf("selected.json");
     EXPECT_FLOAT_EQ(selected.x, -300.f);
     EXPECT_TRUE(BlockHasColour("selected.png", crateX, crateY, CENTRE_RGB)) << "the centre handle on the Crate";
 
-    const Transform moved = CrateTransform("moved.json");
+    const Transform moved = TransformOf("moved.json");
     EXPECT_NEAR(moved.x, -300.f + 94.f * UNITS_PER_PIXEL, 0.01f);
     EXPECT_FLOAT_EQ(moved.y, 0.f);
     EXPECT_FLOAT_EQ(moved.sx, 150.f);
     EXPECT_TRUE(BlockHasColour("moved.png", ScreenX(moved.x), crateY, CENTRE_RGB)) << "the handle moved with it";
     EXPECT_FALSE(BlockHasColour("moved.png", crateX, crateY, CENTRE_RGB)) << "and left its old place";
 
-    const Transform scaled = CrateTransform("scaled.json");
+    const Transform scaled = TransformOf("scaled.json");
     EXPECT_FLOAT_EQ(scaled.sx, 300.f);
     EXPECT_FLOAT_EQ(scaled.sy, 150.f);
     EXPECT_FLOAT_EQ(scaled.x, moved.x);
 
-    const Transform turned = CrateTransform("turned.json");
+    const Transform turned = TransformOf("turned.json");
     EXPECT_NEAR(turned.rotation, 1.5708f, 1e-4f);
     EXPECT_FLOAT_EQ(turned.sx, 300.f);
     EXPECT_EQ(Record("turned.json", "Ball"), Record("selected.json", "Ball")) << "only the selection moves";
@@ -212,12 +217,36 @@ TEST_F(EditorGizmoTest, EachDragIsOneUndoStepThatRedoBringsBack) {
                                "59:redone.json", "--dump", "66:redoneTwice.json"}),
               0)
         << errors;
-    ASSERT_NE(CrateTransform("first.json").x, CrateTransform("before.json").x);
-    ASSERT_NE(CrateTransform("second.json").y, CrateTransform("first.json").y);
+    ASSERT_NE(TransformOf("first.json").x, TransformOf("before.json").x);
+    ASSERT_NE(TransformOf("second.json").y, TransformOf("first.json").y);
     EXPECT_TRUE(SameEntities("undone.json", "first.json")) << "one Ctrl+Z undoes the whole second drag";
     EXPECT_TRUE(SameEntities("undoneTwice.json", "before.json"));
     EXPECT_TRUE(SameEntities("redone.json", "first.json"));
     EXPECT_TRUE(SameEntities("redoneTwice.json", "second.json"));
+}
+
+// A child dragged keeps its new place instead of being put back at its old offset from the
+// parent, and a parent dragged takes its child along.
+TEST_F(EditorGizmoTest, ADraggedChildStaysAndADraggedParentTakesItsChild) {
+    // The Ball's entry dropped on the Crate's makes it the Crate's child.
+    std::string script = At(14) + " mouse " + BALL_ENTRY + "\n15 down LMB\n16 mouse 40 314\n17 mouse 40 308\n" +
+                         "18 mouse " + CRATE_ENTRY + "\n19 mouse 42 303\n20 up LMB\n";
+    script += Click(22, BALL_ENTRY) + At(26) + " mouse " + NOTHING_ON_PICTURE + "\n";
+    script += DragBy(30, PICTURE_CENTRE_X, PICTURE_CENTRE_Y, 47.f, 0.f);
+    script += Click(50, CRATE_ENTRY) + At(54) + " mouse " + NOTHING_ON_PICTURE + "\n";
+    script += DragBy(58, PICTURE_CENTRE_X, PICTURE_CENTRE_Y, -47.f, 0.f);
+    ASSERT_EQ(Run(script, 72, {"--dump", "28:parented.json", "--dump", "48:childMoved.json", "--dump",
+                               "70:parentMoved.json"}),
+              0)
+        << errors;
+    const float moved = 47.f * UNITS_PER_PIXEL;  // 125 world units
+    const Transform before = TransformOf("parented.json", "Ball");
+    ASSERT_FLOAT_EQ(before.x, 300.f);
+    EXPECT_NEAR(TransformOf("childMoved.json", "Ball").x, 300.f + moved, 0.01f) << "13 frames after its drag";
+    EXPECT_FLOAT_EQ(TransformOf("childMoved.json").x, -300.f);
+    EXPECT_NEAR(TransformOf("parentMoved.json").x, -300.f - moved, 0.01f);
+    EXPECT_NEAR(TransformOf("parentMoved.json", "Ball").x, 300.f, 0.01f);
+    EXPECT_FLOAT_EQ(TransformOf("parentMoved.json", "Ball").y, 200.f);
 }
 
 }  // namespace
