@@ -57,17 +57,18 @@ std::string Click(int frame, const std::string& point) {
     return At(frame) + " mouse " + point + "\n" + At(frame + 2) + " down LMB\n" + At(frame + 3) + " up LMB\n";
 }
 
-// A drag from `from` by (dx, dy) pixels over six frames from `frame`, with Ctrl held when
-// `snap`; the mouse then leaves the picture's objects so that no handle shows its hover.
+// A drag from `from` by (dx, dy) pixels over seven frames from `frame`, with Ctrl held when
+// `snap`; the mouse rests on `from` as for a click, so the press would also pick what lies
+// there, and then leaves the picture's objects so that no handle shows its hover.
 std::string DragBy(int frame, float fromX, float fromY, float dx, float dy, bool snap = false) {
     std::string lines = At(frame) + " mouse " + Point(fromX, fromY) + "\n";
     if (snap) lines += At(frame) + " down Ctrl\n";
-    lines += At(frame + 1) + " down LMB\n";
-    lines += At(frame + 2) + " mouse " + Point(fromX + dx / 3.f, fromY + dy / 3.f) + "\n";
-    lines += At(frame + 3) + " mouse " + Point(fromX + dx, fromY + dy) + "\n";
-    lines += At(frame + 4) + " up LMB\n";
-    if (snap) lines += At(frame + 4) + " up Ctrl\n";
-    return lines + At(frame + 5) + " mouse " + NOTHING_ON_PICTURE + "\n";
+    lines += At(frame + 2) + " down LMB\n";
+    lines += At(frame + 3) + " mouse " + Point(fromX + dx / 3.f, fromY + dy / 3.f) + "\n";
+    lines += At(frame + 4) + " mouse " + Point(fromX + dx, fromY + dy) + "\n";
+    lines += At(frame + 5) + " up LMB\n";
+    if (snap) lines += At(frame + 5) + " up Ctrl\n";
+    return lines + At(frame + 6) + " mouse " + NOTHING_ON_PICTURE + "\n";
 }
 
 std::string Key(int frame, const char* key) { return At(frame) + " down " + key + "\n" + At(frame + 1) + " up " + key + "\n"; }
@@ -226,7 +227,8 @@ TEST_F(EditorGizmoTest, EachDragIsOneUndoStepThatRedoBringsBack) {
 }
 
 // A child dragged keeps its new place instead of being put back at its old offset from the
-// parent, and a parent dragged takes its child along.
+// parent, and a parent dragged takes its child along. The press on the child's handle does
+// not pick what lies under it (which would select the parent, as a click on a child does).
 TEST_F(EditorGizmoTest, ADraggedChildStaysAndADraggedParentTakesItsChild) {
     // The Ball's entry dropped on the Crate's makes it the Crate's child.
     std::string script = At(14) + " mouse " + BALL_ENTRY + "\n15 down LMB\n16 mouse 40 314\n17 mouse 40 308\n" +
