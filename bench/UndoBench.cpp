@@ -1,6 +1,6 @@
 // The editor's history over a scene of 1,000 entities (transform, rigid body and box
-// collider each), with 100, 1,000 and 10,000 recorded edits (moves, renames, added and
-// removed components, in turn over the entities):
+// collider each), with 100, 1,000 and 10,000 recorded edits (moves, renames, a rigid body
+// added or removed, turns; in turn over the entities):
 // - the heap bytes the history holds per recorded edit (glibc's mallinfo2, counted while the
 //   history is built, so the scene's own memory is not in it) and the time to record one;
 // - the time of one undo and its redo at the top of the history: it must not grow with the
@@ -58,10 +58,13 @@ void Edit(Entity entity, int n) {
         world.GetHierarchyInfo(entity).name += "+";
         break;
     case 2:
-        if (!world.HasComponent<RigidbodyComponent>(entity)) world.AddComponent(entity, RigidbodyComponent{});
+        if (world.HasComponent<RigidbodyComponent>(entity))
+            world.RemoveComponent<RigidbodyComponent>(entity);
+        else
+            world.AddComponent(entity, RigidbodyComponent{});
         break;
     default:
-        if (world.HasComponent<RigidbodyComponent>(entity)) world.RemoveComponent<RigidbodyComponent>(entity);
+        world.GetComponent<TransformComponent>(entity).rotation += 0.1f;
         break;
     }
     history.EndEdit(entity);
