@@ -6,7 +6,9 @@
 
 #include "editor/EditorLog.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/TextForm.h"
+#include "engine/core/TransformComponent.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
@@ -161,6 +163,14 @@ void EditHistory::Apply(Entity entity, const EntityState& state) {
         }
     }
     if (state.hasLink) ApplyLink(entity, state.link);
+    // Children follow their parent's transform as they do after an inspector edit.
+    const auto movesTransform = [](const ComponentText& text) { return text.type == GetComponentType<TransformComponent>(); };
+    if (!world.GetHierarchyInfo(entity).children.empty() &&
+        std::any_of(state.components.begin(), state.components.end(), movesTransform)) {
+        ParentTransformEvent moved(entity);
+        moved.flagValue = true;
+        SendEvent(moved, {PARENT_CHILD_SYSTEM});
+    }
 }
 
 void EditHistory::ApplyLink(Entity entity, const Link& link) {

@@ -139,8 +139,11 @@ void ImGuiGameObject::Update() {
     if (ImGui::BeginMenu("Load Prefab")) {
         for (const auto& entry : scenes.objectFactory.archetypes) {
             if (!ImGui::MenuItem(entry.first.c_str())) continue;
-            if (scenes.objectFactory.InstantiateArchetype(entry.first, true, true) == NO_ENTITY)
+            const Entity made = scenes.objectFactory.InstantiateArchetype(entry.first, true, true);
+            if (made == NO_ENTITY)
                 EditorLog("the prefab \"" + entry.first + "\" could not be made");
+            else
+                EditorHistory().RecordCreated({made});
         }
         ImGui::EndMenu();
     }
@@ -148,7 +151,9 @@ void ImGuiGameObject::Update() {
         if (ImGui::MenuItem("Sprite")) {
             EcsWorld& world = World();
             for (Entity entity : world.GetActiveEntities()) world.GetHierarchyInfo(entity).selected = false;
-            scenes.CreateGameObject();
+            const std::int32_t countBefore = scenes.objectCount;
+            const Entity made = scenes.CreateGameObject();
+            if (made != NO_ENTITY) EditorHistory().RecordCreated({made}, countBefore);
         }
         ImGui::Separator();
         ImGui::MenuItem("Sprite Mask", nullptr, false, false);

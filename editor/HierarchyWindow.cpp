@@ -77,7 +77,10 @@ void ImGuiEditorHierarchy::CreatePopup() {
         SendEvent(EditorCreateObjectEvent(), {EDITOR_SYSTEM});
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Creates a default sprite with sprite and transform component");
-    if (ImGui::Selectable("Camera")) SceneManager::Instance().CreateCamera();
+    if (ImGui::Selectable("Camera")) {
+        const Entity camera = SceneManager::Instance().CreateCamera();
+        if (camera != NO_ENTITY) EditorHistory().RecordCreated({camera});
+    }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Creates a Camera Object");
     ImGui::EndPopup();
 }

@@ -139,7 +139,6 @@ void ImGuiInspector::EntitySection(Entity entity) {
     // a one-click change (a menu item, a checkbox).
     EditHistory& history = EditorHistory();
     const bool continuing = editing == entity;
-    editingDrawn |= continuing;
     const bool activeBefore = ImGui::IsAnyItemActive();
     if (!continuing) history.BeginEdit(entity);
     ImGui::PushID(static_cast<int>(entity));
@@ -151,6 +150,7 @@ void ImGuiInspector::EntitySection(Entity entity) {
     const bool holding = continuing ? activeAfter : activeAfter && !activeBefore;
     if (holding) {
         editing = entity;
+        editingDrawn = true;
     } else {
         history.EndEdit(entity);
         if (continuing) editing = NO_ENTITY;

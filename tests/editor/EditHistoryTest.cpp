@@ -145,8 +145,13 @@ TEST_F(EditHistoryTest, AGestureOfManyFramesIsOneStepAndAnUnchangedOneIsNone) {
         history().EndEdit(crate);
     }
     EXPECT_TRUE(history().Editing());
+    // An older step cannot be undone under an open gesture: it would undo the wrong state.
+    history().RecordCreated({Make("Spark", {1.f, 1.f})});
+    EXPECT_FALSE(history().Undo());
+    EXPECT_TRUE(ConsoleMentions("undo waits until the current edit ends"));
     history().EndEdit(crate);
-    EXPECT_EQ(history().UndoCount(), 1u);
+    EXPECT_EQ(history().UndoCount(), 2u);
+    history().Undo();
     history().BeginEdit(crate);
     history().EndEdit(crate);
     EXPECT_EQ(history().UndoCount(), 1u);
