@@ -83,6 +83,11 @@ glm::vec2 ScreenToWorld(const glm::mat4& viewProjection, const ScreenRect& rect,
 }
 
 void WriteBack(GizmoOperation operation, const glm::mat4& model, TransformComponent& transform) {
+    // A view with no extent (a window shrunk to nothing) maps the mouse to no number; such a
+    // drag must never reach the transform, nor through it a saved level.
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 2; ++row)
+            if (!std::isfinite(model[column][row])) return;
     switch (operation) {
     case GIZMO_TRANSLATE:
         transform.position = glm::vec2(model[3]);

@@ -66,7 +66,7 @@ glm::vec2 ScreenToWorld(const glm::mat4& viewProjection, const ScreenRect& rect,
 // stored angle, so a drag across half a turn does not jump by a whole one); scale the
 // lengths of the first two columns, each only when it differs from the stored size, keeping
 // the stored sign (a mirrored sprite stays mirrored). A column of length zero leaves the
-// angle alone.
+// angle alone, and a matrix holding no number (infinite or NaN) changes nothing.
 void WriteBack(GizmoOperation operation, const glm::mat4& model, TransformComponent& transform);
 
 // `value` rounded to the nearest whole multiple of `step` (unchanged when step <= 0).
@@ -127,9 +127,6 @@ public:
     // pick of what lies under it.
     bool WantsMouse() const { return hovered.handle != GizmoHandle::None || Dragging(); }
     bool Dragging() const { return drag.entity != NO_ENTITY; }
-    Entity DraggedEntity() const { return drag.entity; }
-    // Stops a drag without ending it in a result (the caller closes the gesture itself).
-    void Cancel() { drag = Drag{}; }
 
     // The handle of `operation` under `mouse` for a gizmo centred at `centre` with the given
     // unit screen directions of its x and y axes; None when the mouse misses.

@@ -81,6 +81,12 @@ TEST(GizmoMathTest, WriteBackChangesOnlyWhatTheOperationChanges) {
          [](const glm::mat4& m) { return GizmoMath::Rotated(m, -0.7f, false); }, {5.f, 6.f}, {0.f, 0.f}, -0.7f},
         {"tiny, stretched along x", tiny, GIZMO_SCALE,
          [](const glm::mat4& m) { return GizmoMath::Scaled(m, {3.f, 1.f}, false); }, {5.f, 6.f}, {0.003f, 0.f}, 0.f},
+        // A view of no extent maps the mouse to NaN: nothing is written.
+        {"moved to no number", mirrored, GIZMO_TRANSLATE,
+         [](const glm::mat4& m) { return GizmoMath::Translated(m, GizmoHandle::Centre, {NAN, 1.f}, false); },
+         {10.f, 20.f}, {-64.f, 32.f}, 0.5f},
+        {"turned by no number", mirrored, GIZMO_ROTATE,
+         [](const glm::mat4& m) { return GizmoMath::Rotated(m, INFINITY, false); }, {10.f, 20.f}, {-64.f, 32.f}, 0.5f},
     };
     for (const WriteBackCase& row : cases) {
         SCOPED_TRACE(row.name);
