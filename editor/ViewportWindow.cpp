@@ -1,5 +1,8 @@
 #include "ViewportWindow.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <SDL.h>
 #include <imgui.h>
 
