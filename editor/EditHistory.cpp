@@ -72,6 +72,33 @@ std::vector<Entity> WithDescendants(const std::vector<Entity>& roots) {
     return ordered;
 }
 
+// Moves into `was` and `now` the texts of the types whose presence or text differs between
+// the full lists `before` and `after` (both in type order); a type one side lacks is marked
+// absent on that side.
+void KeepDifferences(std::vector<EditHistory::ComponentText>& before, std::vector<EditHistory::ComponentText>& after,
+                     std::vector<EditHistory::ComponentText>& was, std::vector<EditHistory::ComponentText>& now) {
+    auto old = before.begin();
+    auto fresh = after.begin();
+    while (old != before.end() || fresh != after.end()) {
+        const bool onlyOld = fresh == after.end() || (old != before.end() && old->type < fresh->type);
+        const bool onlyFresh = old == before.end() || (fresh != after.end() && fresh->type < old->type);
+        if (onlyOld) {
+            now.push_back({old->type, false, {}});
+            was.push_back(std::move(*old++));
+        } else if (onlyFresh) {
+            was.push_back({fresh->type, false, {}});
+            now.push_back(std::move(*fresh++));
+        } else {
+            if (old->body != fresh->body) {
+                was.push_back(std::move(*old));
+                now.push_back(std::move(*fresh));
+            }
+            ++old;
+            ++fresh;
+        }
+    }
+}
+
 // What a console line calls the entity a step is about.
 std::string Describe(const EditHistory::EntityState& state) {
     return !state.name.empty() ? "\"" + state.name + "\"" : "an entity";
@@ -236,27 +263,7 @@ void EditHistory::EndEdit(Entity entity) {
         step.before.link = before.link;
         step.after.link = after.link;
     }
-    // Both lists are in type order: walk them together and keep the types that differ.
-    auto was = before.components.begin();
-    auto now = after.components.begin();
-    while (was != before.components.end() || now != after.components.end()) {
-        const bool takeWas = now == after.components.end() || (was != before.components.end() && was->type < now->type);
-        const bool takeNow = was == before.components.end() || (now != after.components.end() && now->type < was->type);
-        if (takeWas) {
-            step.after.components.push_back({was->type, false, {}});
-            step.before.components.push_back(std::move(*was++));
-        } else if (takeNow) {
-            step.before.components.push_back({now->type, false, {}});
-            step.after.components.push_back(std::move(*now++));
-        } else {
-            if (was->body != now->body) {
-                step.before.components.push_back(std::move(*was));
-                step.after.components.push_back(std::move(*now));
-            }
-            ++was;
-            ++now;
-        }
-    }
+    KeepDifferences(before.components, after.components, step.before.components, step.after.components);
     if (!step.before.hasNames && !step.before.hasLink && step.before.components.empty()) return;
     // The name rides along for console lines; Apply writes it only with hasNames.
     if (!step.before.hasNames) step.before.name = step.after.name = after.name;
