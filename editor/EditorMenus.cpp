@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/LevelSaving.h"
@@ -76,8 +77,11 @@ void DeleteSelected() {
     std::vector<Entity> selected;
     for (Entity entity : world.GetActiveEntities())
         if (world.GetHierarchyInfo(entity).selected) selected.push_back(entity);
-    for (Entity entity : selected)
-        if (world.IsAlive(entity)) world.DestroyEntity(entity);
+    EditorHistory().RecordDeleting(selected);
+    // Through the deletion list, run at once: it unlinks parents and children and releases
+    // scripts, and the children follow one frame later as with every deletion.
+    for (Entity entity : selected) world.QueueEntityDeletion(entity);
+    world.ProcessEntityDeletions();
 }
 
 void ImGuiEditorFile::Update() {
@@ -105,9 +109,10 @@ void ImGuiEditorFile::Update() {
 void ImGuiEditorEdit::Update() {
     if (!EditorWindowManager::Instance().MenuBarOpen()) return;
     if (ImGui::BeginMenu("Edit")) {
-        // The Ctrl shortcuts do the work; the items show them.
-        ImGui::MenuItem("Undo", "CTRL+Z", false, false);
-        ImGui::MenuItem("Redo", "CTRL+Y", false, false);
+        // Undo and redo work from here too; the other items show their shortcuts.
+        EditHistory& history = EditorHistory();
+        if (ImGui::MenuItem("Undo", "CTRL+Z", false, history.UndoCount() != 0)) history.Undo();
+        if (ImGui::MenuItem("Redo", "CTRL+Y", false, history.RedoCount() != 0)) history.Redo();
         ImGui::Separator();
         ImGui::MenuItem("Cut", "CTRL+X", false, false);
         ImGui::MenuItem("Copy", "CTRL+C", false, false);
@@ -134,8 +139,11 @@ void ImGuiGameObject::Update() {
     if (ImGui::BeginMenu("Load Prefab")) {
         for (const auto& entry : scenes.objectFactory.archetypes) {
             if (!ImGui::MenuItem(entry.first.c_str())) continue;
-            if (scenes.objectFactory.InstantiateArchetype(entry.first, true, true) == NO_ENTITY)
+            const Entity made = scenes.objectFactory.InstantiateArchetype(entry.first, true, true);
+            if (made == NO_ENTITY)
                 EditorLog("the prefab \"" + entry.first + "\" could not be made");
+            else
+                EditorHistory().RecordCreated({made});
         }
         ImGui::EndMenu();
     }
@@ -143,7 +151,9 @@ void ImGuiGameObject::Update() {
         if (ImGui::MenuItem("Sprite")) {
             EcsWorld& world = World();
             for (Entity entity : world.GetActiveEntities()) world.GetHierarchyInfo(entity).selected = false;
-            scenes.CreateGameObject();
+            const std::int32_t countBefore = scenes.objectCount;
+            const Entity made = scenes.CreateGameObject();
+            if (made != NO_ENTITY) EditorHistory().RecordCreated({made}, countBefore);
         }
         ImGui::Separator();
         ImGui::MenuItem("Sprite Mask", nullptr, false, false);

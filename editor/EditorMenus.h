@@ -25,7 +25,7 @@ public:
 // "New Scene": an empty scene with one default object, saved as the next numbered level
 // and appended to the level list.
 void NewScene();
-// Destroys every selected entity at once (the "Assets" menu's "Delete").
+// Deletes every selected entity at once, undoably (the "Assets" menu's "Delete").
 void DeleteSelected();
 
 }  // namespace Vantor

@@ -1,8 +1,12 @@
 #include "EditorSystem.h"
 
+#include <vector>
+
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorMenus.h"
 #include "editor/EditorWindowManager.h"
+#include "editor/Gizmo.h"
 #include "editor/HierarchyWindow.h"
 #include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
@@ -69,20 +73,17 @@ void EditorSystem::Init() {
 
 void EditorSystem::Update() {
     LevelSaving::Instance().Track();
+    const std::uint64_t loads = SceneManager::Instance().loadCount;
+    if (loads != historyLoads) {
+        EditorHistory().Clear();
+        historyLoads = loads;
+    }
     EditorWindowManager::Instance().Frame(frameDelta);
 }
 
 void EditorSystem::Shutdown() {
-    copySources.clear();
+    EditorHistory().Clear();
     EditorWindowManager::Instance().Shutdown();
-}
-
-void EditorSystem::CopySelection() { copySources = SelectedEntities(); }
-
-void EditorSystem::PasteCopies() {
-    EcsWorld& world = World();
-    for (Entity source : copySources)
-        if (world.IsAlive(source)) SceneManager::Instance().CloneEntity(source, true);
 }
 
 void EditorSystem::OnShortcut(int key) {
@@ -95,6 +96,13 @@ void EditorSystem::OnShortcut(int key) {
         break;
     case LetterKey('H'):
         if (!SelectedEntities().empty()) SendEvent(EditorPasteObjectEvent(), {EDITOR_SYSTEM});
+        break;
+    // While a text box has the keys, Ctrl+Z and Ctrl+Y are its own text undo and redo.
+    case LetterKey('Z'):
+        if (!EditorWindowManager::Instance().TypingText()) EditorHistory().Undo();
+        break;
+    case LetterKey('Y'):
+        if (!EditorWindowManager::Instance().TypingText()) EditorHistory().Redo();
         break;
     default:
         break;
@@ -119,17 +127,25 @@ void EditorSystem::Receive(Event& event) {
     case EV_ENTITY_PICKED: {
         EditorWindowManager& manager = EditorWindowManager::Instance();
         const auto* picked = dynamic_cast<EntPickedEvent*>(&event);
-        if (picked && !manager.MouseOverEditor()) manager.selectedEntity = picked->entity;
+        // A click on a gizmo handle takes hold of the handle; it picks nothing under it.
+        if (picked && !manager.MouseOverEditor() && !EditorGizmo().WantsMouse()) manager.selectedEntity = picked->entity;
         return;
     }
-    case EV_EDITOR_CREATE_OBJECT:
-        SceneManager::Instance().CreateGameObject();
+    case EV_EDITOR_CREATE_OBJECT: {
+        SceneManager& scenes = SceneManager::Instance();
+        const std::int32_t countBefore = scenes.objectCount;
+        const Entity created = scenes.CreateGameObject();
+        if (created != NO_ENTITY) EditorHistory().RecordCreated({created}, countBefore);
         return;
-    case EV_EDITOR_COPY_OBJECT:
-        CopySelection();
+    }
+    case EV_EDITOR_COPY_OBJECT: {
+        // The last selected entity of the active list is the one paste clones.
+        const std::vector<Entity> selected = SelectedEntities();
+        if (!selected.empty()) EditorHistory().Copy(selected.back());
         return;
+    }
     case EV_EDITOR_PASTE_OBJECT:
-        PasteCopies();
+        EditorHistory().Paste(SelectedEntities());
         return;
     default:
         return;

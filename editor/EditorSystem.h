@@ -1,12 +1,14 @@
 #pragma once
 // The in-game editor: registered last, it draws every editor window once per frame while
 // the system manager's editorEnabled flag is set (F5 flips it), over the game's picture.
-// It handles the editor's Ctrl shortcuts and the editor events.
+// It handles the editor's Ctrl shortcuts and the editor events: create, copy and paste
+// are recorded in the editor's history (EditHistory, which also keeps the copy source and
+// the pasted clones), Ctrl+Z and Ctrl+Y undo and redo.
 //
-// While it is on, the game is seen in the "Viewport" window. Not built here yet: the
-// gizmos, undo and redo, and the tile-set painter; the window manager keeps their flags
-// (tileSetOpen) and the editor the copy source, for them to build on.
-#include <vector>
+// While it is on, the game is seen in the "Viewport" window, with a gizmo on each selected
+// entity. Not built here yet: the tile-set painter; the window manager keeps its flags
+// (tileSetOpen) for it to build on.
+#include <cstdint>
 
 #include "engine/core/System.h"
 
@@ -36,10 +38,10 @@ public:
 
 private:
     void OnShortcut(int key);
-    void CopySelection();
-    void PasteCopies();
 
-    std::vector<Entity> copySources;
+    // The scene manager's load count when the history was last emptied: a loaded level
+    // holds other entities than the steps name.
+    std::uint64_t historyLoads = 0;
 };
 
 }  // namespace Vantor

@@ -151,6 +151,8 @@ bool EditorWindowManager::MouseOverEditor() const {
     return ready && ImGui::GetIO().WantCaptureMouse && !gamePictureHovered;
 }
 
+bool EditorWindowManager::TypingText() const { return ready && ImGui::GetIO().WantTextInput; }
+
 void EditorWindowManager::PlaceOnFirstUse(const char* windowName) const {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float usable = display.y - MENU_BAR_HEIGHT;

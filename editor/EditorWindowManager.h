@@ -49,6 +49,8 @@ public:
     // meant for the editor, not for the world under it. The viewport's game picture is the
     // world, not the editor.
     bool MouseOverEditor() const;
+    // Whether a text box had the keyboard in the last editor frame.
+    bool TypingText() const;
     // Whether the main menu bar is open this frame (the menu windows draw into it).
     bool MenuBarOpen() const { return menuBarOpen; }
 

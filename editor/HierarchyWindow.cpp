@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/InspectorRules.h"
@@ -45,7 +46,9 @@ void SelectOnly(Entity entity) {
 bool DropOnEntry(Entity target, Entity dragged) {
     switch (CheckReparent(target, dragged)) {
     case ReparentVerdict::Accepted:
+        EditorHistory().BeginEdit(dragged);
         SendEvent(ParentSetEvent(target, dragged), {PARENT_CHILD_SYSTEM});
+        EditorHistory().EndEdit(dragged);
         return true;
     case ReparentVerdict::SameEntity:
         return false;
@@ -74,7 +77,10 @@ void ImGuiEditorHierarchy::CreatePopup() {
         SendEvent(EditorCreateObjectEvent(), {EDITOR_SYSTEM});
     }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Creates a default sprite with sprite and transform component");
-    if (ImGui::Selectable("Camera")) SceneManager::Instance().CreateCamera();
+    if (ImGui::Selectable("Camera")) {
+        const Entity camera = SceneManager::Instance().CreateCamera();
+        if (camera != NO_ENTITY) EditorHistory().RecordCreated({camera});
+    }
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Creates a Camera Object");
     ImGui::EndPopup();
 }
@@ -105,7 +111,11 @@ void ImGuiEditorHierarchy::Update() {
     const ImVec2 rest = ImGui::GetContentRegionAvail();
     ImGui::InvisibleButton("##HierarchyRoot", ImVec2(std::max(rest.x, 1.f), std::max(rest.y, 1.f)));
     const Entity released = AcceptEntity();
-    if (released != NO_ENTITY && world.IsAlive(released)) SendEvent(ParentResetEvent(released), {PARENT_CHILD_SYSTEM});
+    if (released != NO_ENTITY && world.IsAlive(released)) {
+        EditorHistory().BeginEdit(released);
+        SendEvent(ParentResetEvent(released), {PARENT_CHILD_SYSTEM});
+        EditorHistory().EndEdit(released);
+    }
     ImGui::End();
 }
 

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "editor/ComponentInspectors.h"
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/InspectorRules.h"
@@ -133,18 +134,38 @@ void ImGuiInspector::ComponentMenus(Entity entity) {
 
 void ImGuiInspector::EntitySection(Entity entity) {
     EcsWorld& world = World();
+    // Every change the section's widgets make is one undo step: from the frame a widget is
+    // activated until the frame it is let go (a slider drag, typing a name), or the frame of
+    // a one-click change (a menu item, a checkbox).
+    EditHistory& history = EditorHistory();
+    const bool continuing = editing == entity;
+    const bool activeBefore = ImGui::IsAnyItemActive();
+    if (!continuing) history.BeginEdit(entity);
     ImGui::PushID(static_cast<int>(entity));
     NameAndTag(world.GetHierarchyInfo(entity));
     PrefabButton(entity, world.GetHierarchyInfo(entity));
     DrawComponentSections(entity);
     ComponentMenus(entity);
-    if (ImGui::Button("Clone Object")) SceneManager::Instance().CloneEntity(entity, true);
+    const bool activeAfter = ImGui::IsAnyItemActive();
+    const bool holding = continuing ? activeAfter : activeAfter && !activeBefore;
+    if (holding) {
+        editing = entity;
+        editingDrawn = true;
+    } else {
+        history.EndEdit(entity);
+        if (continuing) editing = NO_ENTITY;
+    }
+    if (ImGui::Button("Clone Object")) {
+        const Entity clone = SceneManager::Instance().CloneEntity(entity, true);
+        if (clone != NO_ENTITY) history.RecordCreated({clone});
+    }
     ImGui::SameLine();
     if (ImGui::Button("Delete Object")) {
         if (world.HasComponent<AudioEmitterComponent>(entity)) {
             SoundEntry& sound = world.GetComponent<AudioEmitterComponent>(entity).sound;
             if (sound.system) sound.system->SetPaused(sound.channel, true);
         }
+        history.RecordDeleting({entity});
         world.QueueEntityDeletion(entity);
     }
     ImGui::PopID();
@@ -219,15 +240,23 @@ void ImGuiInspector::Update() {
     EditorWindowManager::Instance().PlaceOnFirstUse("Inspector");
     if (!ImGui::Begin("Inspector")) {
         ImGui::End();
+        if (editing != NO_ENTITY) EditorHistory().EndEdit(editing);
+        editing = NO_ENTITY;
         return;
     }
     ImGui::TextUnformatted("Name");
     EcsWorld& world = World();
     bool anySelected = false;
+    editingDrawn = false;
     for (Entity entity : std::vector<Entity>(world.GetActiveEntities())) {
         if (!world.IsAlive(entity) || !world.GetHierarchyInfo(entity).selected) continue;
         anySelected = true;
         EntitySection(entity);
+    }
+    // The section of an open edit is gone (deselected or destroyed): the edit ends here.
+    if (editing != NO_ENTITY && !editingDrawn) {
+        EditorHistory().EndEdit(editing);
+        editing = NO_ENTITY;
     }
     // The hint is for an empty inspector; over an entity's fields it would cover them.
     if (!anySelected && ImGui::IsWindowHovered())

@@ -27,6 +27,9 @@ private:
     char newName[NAME_SIZE] = "";
     char newTag[TAG_SIZE] = "";
     char newLayer[TAG_SIZE] = "";
+    // The entity whose section holds the active widget, its edit still open.
+    Entity editing = NO_ENTITY;
+    bool editingDrawn = false;
 };
 
 // Saves the entity as the prefab `name` (its own name for a new prefab); a name that cannot

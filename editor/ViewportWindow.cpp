@@ -198,9 +198,9 @@ void ImGuiEditorViewport::Update() {
         const ImVec2 room = ImGui::GetContentRegionAvail();
         imageMin = {at.x, at.y};
         imageSize = {std::max(room.x, 0.f), std::max(room.y, 0.f)};
-        if (Editing()) DrawGizmos();
         GamePicture();
         DropTarget();
+        DrawGizmos();
         FileErrorPopup();
         ImGui::EndChild();
     }
@@ -251,10 +251,12 @@ void ImGuiEditorViewport::GizmoOperationControls() {
     ImGui::RadioButton("Scale", &gizmoOperation, GIZMO_SCALE);
 }
 
-// The gizmo itself is drawn by the gizmo code over imageMin / imageSize; until it is
-// connected, the selection is found and nothing is drawn.
+// Drawn after the picture, into the same window, so the handles lie over the game and under
+// any window or popup in front of the viewport. A drag starts only on the picture itself.
 void ImGuiEditorViewport::DrawGizmos() {
-    for (Entity entity : GizmoTargets(ViewArea::Instance().bounds)) (void)entity;
+    const std::vector<Entity> targets = Editing() ? GizmoTargets(ViewArea::Instance().bounds) : std::vector<Entity>{};
+    ManipulateEditorGizmos(targets, ScreenRect{imageMin, imageSize}, static_cast<GizmoOperation>(gizmoOperation),
+                           EditorWindowManager::Instance().gamePictureHovered, ImGui::GetWindowDrawList());
 }
 
 // The picture, and the mouse over it in the game window's pixels: the cursor system turns

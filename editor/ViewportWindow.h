@@ -13,15 +13,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "editor/Gizmo.h"
 #include "editor/IEditable.h"
 #include "editor/InspectorRules.h"
 #include "engine/core/AABB.h"
 #include "engine/core/Types.h"
 
 namespace Vantor {
-
-// Gizmo operations, the values of gizmoOperation.
-enum GizmoOperation : std::int32_t { GIZMO_TRANSLATE = 0, GIZMO_ROTATE = 1, GIZMO_SCALE = 2 };
 
 // The play controls, acting on the system manager's run flags, the scene and the camera.
 // Play: while running (paused or not) it stops; otherwise it saves the current level and
@@ -65,10 +63,11 @@ public:
 private:
     void PlayControls();
     void GizmoOperationControls();
-    // Draws the gizmo of every entity GizmoTargets gives, while editing or paused, before the
-    // picture is drawn. The picture's rectangle on screen (imageMin, imageSize) is where the
-    // game's view (GraphicsSystem::CameraView) and projection (appState.projection) land, its
-    // top edge at the view's top, so a handle drawn through them sits on its object.
+    // Draws and applies the gizmo of every entity GizmoTargets gives, while editing or
+    // paused, over the picture just drawn. The picture's rectangle on screen (imageMin,
+    // imageSize) is where the game's view (GraphicsSystem::CameraView) and projection
+    // (appState.projection) land, its top edge at the view's top, so a handle drawn through
+    // them sits on its object. Runs every frame so that a drag ends when play starts.
     void DrawGizmos();
     void GamePicture();
     void DropTarget();

@@ -1,7 +1,7 @@
 #pragma once
 // What the engine knows of each registered component type without naming it: how the type
-// appears in the entity records of level and prefab files, and how to make, add and read
-// one. EcsWorld::RegisterComponent fills it, so the record code below the game handles
+// appears in the entity records of level and prefab files, and how to make, add, read and
+// remove one. EcsWorld::RegisterComponent fills it, so the record code below the game handles
 // every type the game registers.
 #include <array>
 #include <memory>
@@ -28,6 +28,7 @@ struct ComponentInfo {
     std::unique_ptr<BaseComponent> (*make)() = nullptr;
     void (*add)(EcsWorld& world, Entity entity, const BaseComponent& component) = nullptr;
     BaseComponent& (*get)(EcsWorld& world, Entity entity) = nullptr;
+    void (*remove)(EcsWorld& world, Entity entity) = nullptr;
 };
 
 class ComponentCatalog {

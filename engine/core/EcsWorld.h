@@ -28,6 +28,10 @@ public:
     EcsWorld();
 
     Entity CreateEntity() { return entityManager->CreateEntity(); }
+    // Brings a destroyed id back (see EntityManager::ReviveEntity).
+    Entity ReviveEntity(Entity entity, std::size_t activeIndex) {
+        return entityManager->ReviveEntity(entity, activeIndex);
+    }
     void DestroyEntity(Entity entity);
     // An entity queued more than once before the deletions run is destroyed once.
     void QueueEntityDeletion(Entity entity);
@@ -46,6 +50,7 @@ public:
                 world.AddComponent<T>(entity, static_cast<const T&>(component));
             },
             [](EcsWorld& world, Entity entity) -> BaseComponent& { return world.GetComponent<T>(entity); },
+            [](EcsWorld& world, Entity entity) { world.RemoveComponent<T>(entity); },
         });
     }
     const ComponentCatalog& Catalog() const { return catalog; }

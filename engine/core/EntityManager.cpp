@@ -43,6 +43,23 @@ Entity EntityManager::CreateEntity() {
     return entity;
 }
 
+Entity EntityManager::ReviveEntity(Entity entity, std::size_t activeIndex) {
+    if (entity >= MAX_ENTITIES || alive[entity]) return NO_ENTITY;
+    std::uint32_t position = 0;
+    while (position < freeCount && FreeIdAt(position) != entity) ++position;
+    if (position == freeCount) return NO_ENTITY;
+    // Close the gap by moving the ids queued after it one place forward.
+    for (; position + 1 < freeCount; ++position)
+        freeIds[(freeHead + position) % MAX_ENTITIES] = freeIds[(freeHead + position + 1) % MAX_ENTITIES];
+    --freeCount;
+    ++livingCount;
+    activeEntities.insert(activeEntities.begin() + static_cast<std::ptrdiff_t>(std::min(activeIndex, activeEntities.size())),
+                          entity);
+    alive[entity] = true;
+    ++generations[entity];
+    return entity;
+}
+
 void EntityManager::DestroyEntity(Entity entity) {
     // Destroying a dead entity would put its id into the free queue twice and later hand
     // the same id to two entities; it is ignored instead.

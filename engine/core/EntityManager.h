@@ -16,6 +16,10 @@ public:
     EntityManager();
 
     Entity CreateEntity();
+    // Hands out the free id `entity` itself, placed at `activeIndex` of the active list (its
+    // end when beyond), so an undone deletion puts the entity back as it was; the other free
+    // ids keep their order. NO_ENTITY when the id is not free. Searches the free queue.
+    Entity ReviveEntity(Entity entity, std::size_t activeIndex);
     void DestroyEntity(Entity entity);
 
     Signature GetSignature(Entity entity) const { return signatures[entity]; }

@@ -43,6 +43,28 @@ TEST(EntityManager, DestroyKeepsTheOrderOfTheOthers) {
     EXPECT_EQ(manager.GetActiveEntities(), (std::vector<Entity>{0, 2, 3}));
 }
 
+TEST(EntityManager, ARevivedIdReturnsToItsPlaceAndLeavesTheQueueAsBeforeItsDeath) {
+    EntityManager manager;
+    for (int i = 0; i < 4; ++i) manager.CreateEntity();
+    const Entity nextBefore = manager.FreeIdAt(0);
+    const std::uint32_t freeBefore = manager.FreeIdCount();
+    const std::uint32_t generation = manager.Generation(2);
+    manager.DestroyEntity(2);
+    EXPECT_EQ(manager.ReviveEntity(2, 2), 2);
+    EXPECT_EQ(manager.GetActiveEntities(), (std::vector<Entity>{0, 1, 2, 3}));
+    EXPECT_EQ(manager.FreeIdAt(0), nextBefore);
+    EXPECT_EQ(manager.FreeIdCount(), freeBefore);
+    EXPECT_EQ(manager.LivingCount(), 4);
+    EXPECT_GT(manager.Generation(2), generation);  // a step holding the old generation can tell
+    // A live id, an id out of range and a place beyond the list's end.
+    EXPECT_EQ(manager.ReviveEntity(2, 0), NO_ENTITY);
+    EXPECT_EQ(manager.ReviveEntity(MAX_ENTITIES, 0), NO_ENTITY);
+    manager.DestroyEntity(0);
+    EXPECT_EQ(manager.ReviveEntity(0, 99), 0);
+    EXPECT_EQ(manager.GetActiveEntities(), (std::vector<Entity>{1, 2, 3, 0}));
+    EXPECT_EQ(manager.CreateEntity(), nextBefore);
+}
+
 namespace {
 struct Sample {
     int value = -1;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ constexpr const char* POSITION_X_FIELD = "1140 222";
 constexpr const char* NEW_NAME_BOX = "1130 90";
 constexpr const char* ADD_COMPONENT = "1080 204";
 constexpr const char* RIGIDBODY_IN_ADD_POPUP = "1100 253";
+constexpr const char* TEXT_IN_ADD_POPUP = "1100 321";
 constexpr const char* DELETE_COMPONENT_WITH_BODY = "1200 227";
 constexpr const char* RIGIDBODY_IN_DELETE_POPUP = "1200 276";
 constexpr const char* CLONE_OBJECT = "1060 227";
@@ -257,6 +260,74 @@ TEST_F(EditorTest, AddRemoveCloneAndDeleteShowInTheDump) {
     ASSERT_EQ(deleted.size(), removed.size());
     for (const Entity& entity : deleted) EXPECT_NE(entity.id, original.id) << "the original Lamp is gone";
     EXPECT_NE(Named(deleted, "Lamp"), nullptr) << "its clone stays";
+}
+
+// The lines where two lists differ (and a note when their lengths do); empty when equal.
+std::string Differences(const std::vector<std::string>& got, const std::vector<std::string>& wanted) {
+    std::string text;
+    if (got.size() != wanted.size())
+        text += std::to_string(got.size()) + " entities, wanted " + std::to_string(wanted.size()) + "\n";
+    for (std::size_t i = 0; i < got.size() && i < wanted.size(); ++i)
+        if (got[i] != wanted[i]) text += "got    " + got[i] + "\nwanted " + wanted[i] + "\n";
+    return text;
+}
+
+// Ctrl+Z, then Ctrl+Y, each held over four frames from `frame` and `frame` + 6.
+std::string UndoThenRedo(int frame) {
+    const auto chord = [](int at, const char* key) {
+        return std::to_string(at) + " down Ctrl\n" + std::to_string(at + 1) + " down " + key + "\n" +
+               std::to_string(at + 2) + " up " + key + "\n" + std::to_string(at + 3) + " up Ctrl\n";
+    };
+    return chord(frame, "Z") + chord(frame + 6, "Y");
+}
+
+TEST_F(EditorTest, CtrlZUndoesEachKindOfEditExactlyAndCtrlYRedoesIt) {
+    struct Case {
+        const char* name;
+        std::string edit;  // done by frame 27, with nothing changed before frame 7
+    };
+    std::string drag = Click(2, FIRST_ENTRY) + Click(6, TRANSFORM_HEADER);
+    // Dragging the drag field along x over many frames is one step.
+    drag += std::string("10 mouse ") + POSITION_X_FIELD + "\n11 down LMB\n";
+    for (int frame = 12; frame < 24; ++frame) drag += std::to_string(frame) + " mouse " + std::to_string(1140 + 6 * (frame - 11)) + " 222\n";
+    drag += "25 up LMB\n";
+    const Case cases[] = {
+        {"typed position", Click(2, FIRST_ENTRY) + Click(6, TRANSFORM_HEADER) + Click(10, POSITION_X_FIELD) +
+                               "13 down LMB\n14 up LMB\n" + Type(16, {"2", "5", "0", "Enter"})},
+        {"dragged position", drag},
+        {"rename", Click(2, FIRST_ENTRY) + Click(8, NEW_NAME_BOX) + Type(12, {"B", "O", "X", "Enter"})},
+        // A component that keeps the entity still, as the game runs on under the editor.
+        {"add component", Click(2, SECOND_ENTRY) + Click(8, ADD_COMPONENT) + Click(14, TEXT_IN_ADD_POPUP)},
+        {"delete object", Click(2, SECOND_ENTRY) + Click(8, DELETE_OBJECT)},
+        // Lamp (the second entry) dragged onto Crate becomes its child.
+        {"re-parent", "20 mouse 40 320\n21 down LMB\n22 mouse 40 314\n23 mouse 40 308\n24 mouse 40 303\n"
+                      "25 mouse 42 303\n26 up LMB\n"},
+    };
+    // The dump's entities, each whole as one line of text.
+    const auto scene = [this](const char* name) {
+        const rapidjson::Document dump = Dump(name);
+        std::vector<std::string> lines;
+        if (!dump.IsObject() || !dump.HasMember("entities")) return lines;
+        for (const auto& entity : dump["entities"].GetArray()) {
+            rapidjson::StringBuffer text;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+            entity.Accept(writer);
+            lines.emplace_back(text.GetString());
+        }
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run(c.edit + UndoThenRedo(30), {"--level", FIXTURE_LEVEL, "--frames", "44", "--dump", "6:before.json",
+                                                  "--dump", "29:edited.json", "--dump", "35:undone.json", "--dump",
+                                                  "42:redone.json"}),
+                  0)
+            << errors;
+        ASSERT_FALSE(scene("before.json").empty());
+        EXPECT_NE(scene("edited.json"), scene("before.json"));
+        EXPECT_EQ(Differences(scene("undone.json"), scene("before.json")), "");
+        EXPECT_EQ(Differences(scene("redone.json"), scene("edited.json")), "");
+    }
 }
 
 // A drag from `from` released over `to` over six frames from `frame`.
