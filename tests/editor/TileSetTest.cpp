@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <rapidjson/document.h>
+
 #include "editor/EditorLog.h"
 #include "editor/InspectorRules.h"
 #include "editor/TileSetWindow.h"
@@ -187,12 +189,19 @@ TEST_F(TileSetTest, SavingWritesOnlyTheTilesetKeyAndClearingTwoOfFiveRemovesExac
 
     const std::string text = painter().Serialize();
     EXPECT_EQ(text.rfind(std::string(ATLAS) + "|0,61;0.4,0.6;0,0.2;|61,61;", 0), 0u) << text;
-    // The file differs from before only in the "Tileset" value.
-    std::string expected = before;
-    const std::string emptyKey = "\"Tileset\": \"\"";
-    ASSERT_NE(expected.find(emptyKey), std::string::npos);
-    expected.replace(expected.find(emptyKey), emptyKey.size(), "\"Tileset\": \"" + text + "\"");
-    EXPECT_EQ(ReadAll(fs::path("Resources/Levels") / LEVEL), expected);
+    // The file differs from before only in the "Tileset" value (the writer re-indents it).
+    rapidjson::Document old, now;
+    old.Parse(before.c_str());
+    now.Parse(ReadAll(fs::path("Resources/Levels") / LEVEL).c_str());
+    ASSERT_TRUE(old.IsObject() && now.IsObject());
+    ASSERT_EQ(now.MemberCount(), old.MemberCount());
+    for (auto a = old.MemberBegin(), b = now.MemberBegin(); a != old.MemberEnd(); ++a, ++b) {
+        ASSERT_STREQ(a->name.GetString(), b->name.GetString());
+        if (std::string(a->name.GetString()) == "Tileset")
+            EXPECT_EQ(b->value.GetString(), text);
+        else
+            EXPECT_TRUE(a->value == b->value) << a->name.GetString();
+    }
 
     painter().ClearCell(1);
     painter().ClearCell(3);
