@@ -37,9 +37,12 @@ constexpr float CELL_PIXELS = 20.f;
 constexpr float CELL_PITCH = CELL_PIXELS + 2.f;  // a cell and the gap to the next
 constexpr float GRID_CONTENT_WIDTH = 1500.f;
 constexpr float ATLAS_PIXELS = 50.f;
+constexpr float ATLAS_FRAME = 1.f;  // the picker's frame around each atlas cell
+// Draw-list channels of the grid and of the picker.
+constexpr int BLANK_CHANNEL = 0, PAINTED_CHANNEL = 1, BORDER_CHANNEL = 2, GRID_CHANNELS = 3;
+constexpr int FRAME_CHANNEL = 0, IMAGE_CHANNEL = 1, PICKER_CHANNELS = 2;
 const ImVec4 WHITE{1.f, 1.f, 1.f, 1.f};
 const ImVec4 CELL_BORDER{1.f, 1.f, 1.f, 0.5f};
-const ImVec4 NO_BORDER{0.f, 0.f, 0.f, 0.f};
 
 // A cell or tile position as a key: exact float bits, with -0 taken as 0.
 std::uint64_t PositionKey(float x, float y) {
@@ -396,6 +399,10 @@ void ImGuiTileSet::DrawGrid() {
     };
     const auto [firstColumn, endColumn] = span(ImGui::GetScrollX(), size.x, perRow);
     const auto [firstRowShown, endRow] = span(ImGui::GetScrollY(), size.y, rowCount);
+    // Blank cells, painted cells and borders each go to a channel of their own, so each
+    // becomes one draw instead of one per cell as the texture changes.
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->ChannelsSplit(GRID_CHANNELS);
     for (std::size_t row = firstRowShown; row < endRow; ++row)
         for (std::size_t column = firstColumn; column < endColumn; ++column) {
             const std::size_t index = row * perRow + column;
@@ -403,6 +410,7 @@ void ImGuiTileSet::DrawGrid() {
             DrawCell(index, {origin.x + static_cast<float>(column) * CELL_PITCH,
                              origin.y + static_cast<float>(row) * CELL_PITCH});
         }
+    draw->ChannelsMerge();
     ImGui::EndChild();
 }
 
@@ -415,8 +423,10 @@ void ImGuiTileSet::DrawCell(std::size_t index, glm::vec2 topLeft) {
     const GridCell& cell = cells[index];
     const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
     ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->ChannelsSetCurrent(cell.Blank() ? BLANK_CHANNEL : PAINTED_CHANNEL);
     draw->AddImage(Preview(cell.texturePath), low, high, ImVec2(cell.uMin, cell.vMax), ImVec2(cell.uMax, cell.vMin),
                    ImGui::GetColorU32(WHITE));
+    draw->ChannelsSetCurrent(BORDER_CHANNEL);
     draw->AddRect(low, high, ImGui::GetColorU32(CELL_BORDER));
     if (clicked)
         ClickCell(index);
@@ -459,23 +469,38 @@ void ImGuiTileSet::DrawControls() {
     ImGui::TextWrapped("When Drag Mode, first click to start drag and second click to stop drag");
 }
 
-// Row 0 is the atlas's top row.
+// Row 0 is the atlas's top row. The frames and the images go to two channels, so the 25
+// cells are two draws rather than fifty.
 void ImGuiTileSet::DrawAtlasPicker() {
     const bool atlasShown = texturePath != NO_ATLAS;
+    const ImTextureID atlas = atlasShown ? Preview(texturePath) : ImTextureID{};
+    const float cells = static_cast<float>(ATLAS_CELLS);
+    const ImVec2 frameSize(ATLAS_PIXELS + 2.f * ATLAS_FRAME, ATLAS_PIXELS + 2.f * ATLAS_FRAME);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->ChannelsSplit(PICKER_CHANNELS);
     for (int row = 0; row < ATLAS_CELLS; ++row)
         for (int column = 0; column < ATLAS_CELLS; ++column) {
             if (column > 0) ImGui::SameLine();
-            const float cells = static_cast<float>(ATLAS_CELLS);
-            const ImVec2 topLeft(static_cast<float>(column) / cells, static_cast<float>(ATLAS_CELLS - row) / cells);
-            const ImVec2 bottomRight(static_cast<float>(column + 1) / cells,
-                                     static_cast<float>(ATLAS_CELLS - 1 - row) / cells);
             ImGui::PushID(row * ATLAS_CELLS + column);
-            const bool picked = atlasShown ? ImGui::ImageButton(Preview(texturePath), ImVec2(ATLAS_PIXELS, ATLAS_PIXELS),
-                                                                topLeft, bottomRight, 1, NO_BORDER, WHITE)
-                                           : ImGui::Button("##atlas", ImVec2(ATLAS_PIXELS + 2.f, ATLAS_PIXELS + 2.f));
+            const bool picked = ImGui::InvisibleButton("##atlas", frameSize);
             ImGui::PopID();
+            const ImGuiCol frameColour = ImGui::IsItemActive()    ? ImGuiCol_ButtonActive
+                                         : ImGui::IsItemHovered() ? ImGuiCol_ButtonHovered
+                                                                  : ImGuiCol_Button;
+            const ImVec2 low = ImGui::GetItemRectMin(), high = ImGui::GetItemRectMax();
+            draw->ChannelsSetCurrent(FRAME_CHANNEL);
+            draw->AddRectFilled(low, high, ImGui::GetColorU32(frameColour));
+            if (atlasShown) {
+                draw->ChannelsSetCurrent(IMAGE_CHANNEL);
+                const ImVec2 topLeft(static_cast<float>(column) / cells, static_cast<float>(ATLAS_CELLS - row) / cells);
+                const ImVec2 bottomRight(static_cast<float>(column + 1) / cells,
+                                         static_cast<float>(ATLAS_CELLS - 1 - row) / cells);
+                draw->AddImage(atlas, ImVec2(low.x + ATLAS_FRAME, low.y + ATLAS_FRAME),
+                               ImVec2(high.x - ATLAS_FRAME, high.y - ATLAS_FRAME), topLeft, bottomRight);
+            }
             if (picked) PickAtlasCell(row, column);
         }
+    draw->ChannelsMerge();
 }
 
 }  // namespace Vantor
