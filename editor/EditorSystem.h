@@ -3,9 +3,9 @@
 // the system manager's editorEnabled flag is set (F5 flips it), over the game's picture.
 // It handles the editor's Ctrl shortcuts and the editor events.
 //
-// Not drawn here yet: the viewport with its gizmos, undo and redo, and the tile-set
-// painter; the window manager keeps their flags (tileSetOpen) and the editor the copy
-// source, for them to build on.
+// Not drawn here yet: the viewport with its gizmos, and undo and redo; the editor keeps
+// the copy source for them to build on. The tile-set painter is drawn by the window
+// manager while its tileSetOpen flag is set.
 #include <vector>
 
 #include "engine/core/System.h"
