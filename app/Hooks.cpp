@@ -1,6 +1,7 @@
 #include "Hooks.h"
 
 #include "app/Application.h"
+#include "editor/TileSetWindow.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/CameraState.h"
@@ -103,6 +104,15 @@ void ConnectLogic(EcsWorld& world) {
     world.hooks.beforeDestroyAll = [logic = logic.get()] { logic->ClearScripts(); };
 }
 
+// The level's tile map belongs to the tile-set painter: saves write its text, loads hand it
+// the level's text, and clearing the scene or changing the level drops its map first.
+void ConnectTileSet(EcsWorld& world) {
+    ObjectFactory& factory = SceneManager::Instance().objectFactory;
+    factory.tileSetText = [] { return ImGuiTileSet::Instance().Serialize(); };
+    factory.tileSetLoaded = [](const std::string& text) { ImGuiTileSet::Instance().Deserialize(text); };
+    world.Systems().transitionHooks.dropTileMap = [] { ImGuiTileSet::Instance().DropMap(); };
+}
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -123,6 +133,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectPlayer(world);
     ConnectAudio(world);
     ConnectParticles(world);
+    ConnectTileSet(world);
 }
 
 }  // namespace Vantor

@@ -6,8 +6,7 @@
 // the pasted clones), Ctrl+Z and Ctrl+Y undo and redo.
 //
 // While it is on, the game is seen in the "Viewport" window, with a gizmo on each selected
-// entity. Not built here yet: the tile-set painter; the window manager keeps its flags
-// (tileSetOpen) for it to build on.
+// entity; the tile-set painter is drawn by the window manager while its tileSetOpen flag is set.
 #include <cstdint>
 
 #include "engine/core/System.h"

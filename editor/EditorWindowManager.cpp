@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
+#include "editor/TileSetWindow.h"
 #include "engine/core/KeyCodes.h"
 
 namespace Vantor {
@@ -188,6 +189,7 @@ void EditorWindowManager::Frame(float frameSeconds) {
     }
     if (menuBarOpen) ImGui::EndMainMenuBar();
     menuBarOpen = false;
+    if (tileSetOpen) ImGuiTileSet::Instance().Update();
 
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -10,6 +10,7 @@
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/InspectorRules.h"
+#include "editor/TileSetWindow.h"
 #include "engine/audio/AudioEmitterComponent.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
@@ -225,9 +226,9 @@ void ImGuiInspector::LevelPanel() {
                          Ranges::GRAVITY.max, "%.3f", ImGuiSliderFlags_AlwaysClamp);
     }
     EditorWindowManager& manager = EditorWindowManager::Instance();
-    // The tile-set painter opens through the manager's flags; until it exists the button
-    // only records the request.
+    // Opens the tile-set painter over the current view; while it is open the button is gone.
     if (manager.tileSetOpenCount == 0 && ImGui::Button("TileSet")) {
+        ImGuiTileSet::Instance().Init();
         manager.tileSetOpen = true;
         manager.tileSetOpenCount = 1;
     }

@@ -58,4 +58,23 @@ bool LevelSaving::Save(const std::string& name) {
     return true;
 }
 
+bool LevelSaving::SaveTextKey(const std::string& name, const std::string& key, const std::string& value) {
+    Track();
+    const std::string problem = FileNameProblem(name);
+    if (!problem.empty()) {
+        EditorLog("cannot save the \"" + key + "\" of the level \"" + name + "\": " + problem);
+        return false;
+    }
+    // A change made outside stays unnoticed by this write: the next full save still asks.
+    const bool unchangedOutside = name == heldName && StampOf(name) == heldStamp;
+    if (!SceneManager::Instance().objectFactory.ApplyMemberUpdates(LEVELS_FOLDER + name,
+                                                                   {MemberUpdate::String(key, value)})) {
+        EditorLog("could not save the \"" + key + "\" of \"" + name + "\"; the file on disk is unchanged");
+        return false;
+    }
+    if (unchangedOutside) Hold(name);
+    EditorLog("saved the \"" + key + "\" of \"" + name + "\"");
+    return true;
+}
+
 }  // namespace Vantor

@@ -18,6 +18,10 @@ public:
     // Saves the current scene as `name`. False (with a console line) when refused or failed;
     // the file on disk is then unchanged.
     bool Save(const std::string& name);
+    // Writes one text key of the level file `name` and nothing else of it (the tile set's
+    // own save). False (with a console line) when refused or failed; the file is then
+    // unchanged. The write does not count as a change made outside the editor.
+    bool SaveTextKey(const std::string& name, const std::string& key, const std::string& value);
 
 private:
     LevelSaving() = default;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the game's pictures into Resources/Assets/: the two characters' animation strips,
 the creatures, platforms, hazards, souls and checkpoints of the three worlds, a 5 x 5 tile
-atlas and three parallax layers per world, the title and screen pictures, and the three
+atlas and three parallax layers per world, the painter's empty tile, the title and screen pictures, and the three
 ending slide shows with their captions.
 
 One style throughout: flat shapes with a soft outline and a glow, drawn at twice the size
@@ -355,6 +355,14 @@ def emoji():
 
 # ---------------------------------------------------------------- tiles and backgrounds
 
+def blank_tile():
+    """The tile-set painter's empty grid cell: a dark square with a light frame."""
+    image, d = canvas(32, 32)
+    d.rectangle(s(0, 0, 32, 32), fill=(40, 40, 48, 255))
+    d.rectangle(s(1, 1, 31, 31), outline=(150, 150, 160, 255), width=SS)
+    save(finish(image, 32, 32), "tile.png")
+
+
 def tiles():
     """A 5 x 5 atlas of 32-pixel tiles per world: row 0 surface tops, 1 fill, 2 undersides,
     3 single blocks and corners, 4 decorations."""
@@ -660,6 +668,7 @@ def main():
     pickups()
     emoji()
     tiles()
+    blank_tile()
     background_layers()
     words()
     slides()

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <GL/glew.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -81,6 +82,15 @@ glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
     model[1] = glm::vec4(-sine * transform.scale.y, cosine * transform.scale.y, 0.f, 0.f);
     model[3] = glm::vec4(transform.position, 1.f, 1.f);
     return model;
+}
+
+// A tile map's tiles are culled one by one against the view: the radius of the circle
+// that holds one tile of the map's scale at any rotation.
+float TileRadius(const TransformComponent& map) { return 0.5f * glm::length(map.scale); }
+
+bool TileInView(const Tile& tile, float radius, const AABB& view) {
+    return tile.x + radius >= view.min.x && tile.x - radius <= view.max.x && tile.y + radius >= view.min.y &&
+           tile.y - radius <= view.max.y;
 }
 
 // A sprite read while there was no context gets its texture at its first draw.
@@ -441,15 +451,19 @@ void GraphicsSystem::CollectBatches() {
     }
 }
 
-// Tiles are sprites at their own world positions, with the entity's rotation and scale.
+// Tiles are sprites at their own world positions, with the entity's rotation and scale;
+// those outside the view are left out.
 void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite) {
     EcsWorld& world = World();
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
-    TransformComponent placed = world.GetComponent<TransformComponent>(entity);
+    const auto& transform = world.GetComponent<TransformComponent>(entity);
+    const float radius = TileRadius(transform);
+    const AABB& view = ViewArea::Instance().bounds;
+    glm::mat4 model = ModelMatrix(transform, 1.f);
     for (const Tile& tile : tileMap.tiles) {
-        placed.position = {tile.x, tile.y};
-        AddToBatches(sprite.texture, ModelMatrix(placed, 1.f), glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin),
-                     sprite.colour);
+        if (!TileInView(tile, radius, view)) continue;
+        model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
+        AddToBatches(sprite.texture, model, glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin), sprite.colour);
     }
 }
 
@@ -627,10 +641,12 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     SetVec2(uniforms.uvScale, tileMap.tileUVSize, heldUvScale);
     SetVec4(uniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
-    TransformComponent placed = transform;
+    const float radius = TileRadius(transform);
+    const AABB& view = ViewArea::Instance().bounds;
+    glm::mat4 model = ModelMatrix(transform, 1.f);
     for (const Tile& tile : tileMap.tiles) {
-        placed.position = {tile.x, tile.y};
-        const glm::mat4 model = ModelMatrix(placed, 1.f);
+        if (!TileInView(tile, radius, view)) continue;
+        model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
         SetVec2(uniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
         glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
         holdsValues = true;

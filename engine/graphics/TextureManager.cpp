@@ -156,8 +156,10 @@ void TextureManager::PlaceInArray(Entry& entry) {
 void TextureManager::Release() {
     if (GlReady()) {
         for (const LayerArray& array : arrays) glDeleteTextures(1, &array.name);
+        for (const auto& [path, name] : previews) glDeleteTextures(1, &name);
     }
     cache.clear();
+    previews.clear();
     arrays.clear();
 }
 
@@ -167,6 +169,26 @@ Texture TextureManager::GetTexture(const std::string& path) {
     Entry& entry = found->second;
     if (entry.texture.array == 0 && GlReady()) Upload(entry);
     return entry.texture;
+}
+
+std::uint32_t TextureManager::GetPreviewTexture(const std::string& path) {
+    if (!GlReady()) return 0;
+    if (const auto found = previews.find(path); found != previews.end()) return found->second;
+    const Entry entry = Decode(path);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint filter = entry.fallback ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.texture.width, entry.texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 entry.pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    previews.emplace(path, name);
+    return name;
 }
 
 

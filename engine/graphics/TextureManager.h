@@ -37,6 +37,11 @@ public:
     // by sprites are dead after this.
     void Release();
 
+    // A plain 2D texture of the image at `path` for the editor's image widgets (the sprites'
+    // array textures cannot be shown there), made on the first request; the placeholder's
+    // checker when the file cannot be read. 0 while no context is current.
+    std::uint32_t GetPreviewTexture(const std::string& path);
+
     bool IsCached(const std::string& path) const { return cache.count(path) != 0; }
     // Number of files decoded so far (a cached path is never read again).
     std::size_t DecodeCount() const { return decodeCount; }
@@ -69,6 +74,7 @@ private:
     };
     std::vector<LayerArray> arrays;
     std::map<std::string, Entry> cache;
+    std::map<std::string, std::uint32_t> previews;
     std::size_t decodeCount = 0;
 };
 

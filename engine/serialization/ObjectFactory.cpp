@@ -421,6 +421,7 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
     const std::vector<Entity> created = CreateLevelEntities(level.entities);
     if (!created.empty()) firstEntity = created.front();
     AttachLevelParents(created);
+    if (!level.tileSet.empty() && tileSetLoaded) tileSetLoaded(level.tileSet);
 
     camera.position = {level.startX, level.startY};
     camera.depth = 0;

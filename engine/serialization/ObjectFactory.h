@@ -94,6 +94,8 @@ public:
     // editor supplies its own text through tileSetText.
     std::string loadedTileSet;
     std::function<std::string()> tileSetText;
+    // Rebuilds the tile map from a level's non-empty "Tileset" text, after its entities.
+    std::function<void(const std::string&)> tileSetLoaded;
 
 private:
     // False, with `problem`, when the prefab contains itself or nests too deep.

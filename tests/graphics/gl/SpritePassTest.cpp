@@ -158,6 +158,21 @@ TEST_F(SpritePassTest, TileMapsDrawEachTileAtItsWorldPosition) {
     EXPECT_TRUE(picture.At({-200.f, 70.f}).Near(BLACK)) << picture.At({-200.f, 70.f});  // tiles take the transform's size
 }
 
+TEST_F(SpritePassTest, TilesOutsideTheViewAreLeftOutAndOnesAcrossItsEdgeDrawn) {
+    const Entity entity = MakeSprite({0.f, 0.f}, {100.f, 100.f}, 0, glm::vec4(1.f), WriteColourImage("red.png", {255, 0, 0}));
+    TileMapComponent tileMap;
+    tileMap.tileUVSize = {1.f, 1.f};
+    // In view; centre beyond the right edge (x 1000) with its left half inside; far away.
+    for (float x : {0.f, 1030.f, 5000.f}) tileMap.tiles.push_back(Tile{x, 0.f, 0.f, 0.f, 1.f, 1.f});
+    World().AddComponent(entity, tileMap);
+    auto [batched, single] = RenderBatchedAndSingle();
+    EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 2u) << "one draw a tile in sight";
+    for (const Picture* picture : {&batched, &single}) {
+        EXPECT_TRUE(picture->At({0.f, 0.f}).Near(ToRgb(RED), 12)) << picture->At({0.f, 0.f});
+        EXPECT_TRUE(picture->At({990.f, 0.f}).Near(ToRgb(RED), 12)) << picture->At({990.f, 0.f});
+    }
+}
+
 // Sprites that share a texture are drawn in batches unless a screen fade is running, when
 // each is drawn on its own; both must give the same picture.
 TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
