@@ -89,6 +89,48 @@ void LoadMissingTexture(SpriteComponent& sprite) {
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
 }
 
+// Narrows a sprite's quad and texture window (uvScale in xy, uvOffset in zw) to the part
+// where its image has visible texels (see Texture::minU): the same picture from fewer
+// fragments, which a software rasteriser shades one by one, transparent or not. A quad's
+// fraction t along an axis shows the texture coordinate offset + t * scale. False when no
+// part of the quad shows a visible texel.
+bool TrimToVisibleTexels(const Texture& texture, glm::mat4& model, glm::vec4& window) {
+    const float visibleMin[2] = {texture.minU, texture.minV};
+    const float visibleMax[2] = {texture.maxU, texture.maxV};
+    float low[2] = {0.f, 0.f}, high[2] = {1.f, 1.f};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float scale = window[axis], offset = window[axis + 2];
+        if (scale == 0.f) {
+            if (!(offset >= visibleMin[axis] && offset <= visibleMax[axis])) return false;
+            continue;
+        }
+        const float first = (visibleMin[axis] - offset) / scale, last = (visibleMax[axis] - offset) / scale;
+        low[axis] = std::max(std::min(first, last), 0.f);
+        high[axis] = std::min(std::max(first, last), 1.f);
+        if (!(low[axis] < high[axis])) return false;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        if (low[axis] == 0.f && high[axis] == 1.f) continue;
+        const float extent = high[axis] - low[axis];
+        model[3] += model[axis] * ((low[axis] + high[axis]) * 0.5f - 0.5f);
+        model[axis] *= extent;
+        window[axis + 2] += window[axis] * low[axis];
+        window[axis] *= extent;
+    }
+    return true;
+}
+
+template <typename Outer, typename Inner>
+bool Contains(const Outer& outer, const Inner& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
+           outer.max.y >= inner.max.y;
+}
+
+template <typename First, typename Second>
+bool Overlap(const First& a, const Second& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 }  // namespace
 
 void GraphicsSystem::Init() {
@@ -338,14 +380,13 @@ void GraphicsSystem::ObjectPass() {
     // both need the sprites drawn one by one, and once.
     if (!screenFadeActive && !world.Systems().transitionPending) {
         CollectBatches();
+        UploadBatches();
         const std::optional<ScissorBox> litBox = lit ? LitScissorBox() : std::nullopt;
-        if (lit && !litBox) {
-            UseObjectProgram(true);
-            BatchedObjectPass();
+        if (litBox) {
+            DrawAroundAndInLitBox(*litBox);
         } else {
-            UseObjectProgram(false);
-            BatchedObjectPass();
-            if (litBox) RedrawLitBox(*litBox);
+            UseObjectProgram(lit);
+            DrawBatches();
         }
     } else {
         UseObjectProgram(lit);
@@ -406,26 +447,110 @@ std::optional<GraphicsSystem::ScissorBox> GraphicsSystem::LitScissorBox() const 
                       static_cast<int>(high.y - low.y)};
 }
 
-// Starts the box afresh as the frame started and draws the batches again with the lights.
-void GraphicsSystem::RedrawLitBox(const ScissorBox& box) {
+// The unlit program draws the parts of the viewport around the box, one scissor rectangle
+// each, and the lit program the box: every pixel is drawn once, by the program it needs.
+void GraphicsSystem::DrawAroundAndInLitBox(const ScissorBox& box) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int left = viewport[0], bottom = viewport[1], right = viewport[0] + viewport[2],
+              top = viewport[1] + viewport[3];
+    const int boxRight = box.x + box.width, boxTop = box.y + box.height;
+    const ScissorBox around[] = {
+        {left, bottom, right - left, box.y - bottom},     // below the box, the full width
+        {left, boxTop, right - left, top - boxTop},       // above it
+        {left, box.y, box.x - left, box.height},          // beside it, on the left
+        {boxRight, box.y, right - boxRight, box.height},  // and on the right
+    };
     glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.width, box.height);
-    glClear(GL_COLOR_BUFFER_BIT);
+    UseObjectProgram(false);
+    for (const ScissorBox& part : around) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        glScissor(part.x, part.y, part.width, part.height);
+        DrawBatches();
+    }
+    const auto setDraws = static_cast<std::uint32_t>(batches.size());
     if (box.width > 0 && box.height > 0) {
-        const std::uint32_t wholeViewDraws = lastFrameTimes.objectDraws;
+        glScissor(box.x, box.y, box.width, box.height);
         UseObjectProgram(true);
         DrawBatches();
-        lastFrameTimes.litBoxDraws = lastFrameTimes.objectDraws - wholeViewDraws;
-        lastFrameTimes.objectDraws = wholeViewDraws;
+        lastFrameTimes.litBoxDraws = setDraws;
     }
+    lastFrameTimes.objectDraws = setDraws;
     glDisable(GL_SCISSOR_TEST);
+}
+
+// A sprite that lies wholly inside opaque sprites drawn after it changes no pixel. Covers
+// are unrotated sprites of fully opaque images with an opaque colour filter, narrowed by a
+// pixel against rounding; walking the draw order from the top, each sprite is tested
+// against the union of the covers above it. Characters, tile maps and UI are left alone:
+// they are never culled, so their bounds are not kept fresh.
+void GraphicsSystem::MarkHiddenSprites() {
+    EcsWorld& world = World();
+    hiddenSprites.assign(drawOrder.size(), false);
+    covers.clear();
+    const float pixel = PixelInWorldUnits();
+    for (std::size_t index = drawOrder.size(); index-- > 0;) {
+        const Entity entity = drawOrder[index].second;
+        if (IsCharacter(entity) || world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity))
+            continue;
+        auto& sprite = world.GetComponent<SpriteComponent>(entity);
+        const auto& transform = world.GetComponent<TransformComponent>(entity);
+        if (!sprite.active || transform.rotation != 0.f) continue;
+        const Area area{transform.bounds.min, transform.bounds.max};
+        int budget = COVER_TEST_BUDGET;
+        if (IsCovered(area, 0, budget)) {
+            hiddenSprites[index] = true;
+            continue;
+        }
+        LoadMissingTexture(sprite);
+        if (covers.size() >= MAX_COVERS || !sprite.texture.opaque || sprite.colour.a != 1.f) continue;
+        const Area cover{area.min + pixel, area.max - pixel};
+        if (cover.min.x < cover.max.x && cover.min.y < cover.max.y) covers.push_back(cover);
+    }
+}
+
+// Whether covers[first...] together hold `area`: the first cover that overlaps it either
+// holds it, or the up to four pieces of `area` around that cover must be held by the
+// covers after it. Each overlap spends one of `budget`; an area that runs the budget out
+// counts as not covered, so a crowded frame draws rather than searches.
+bool GraphicsSystem::IsCovered(const Area& area, std::size_t first, int& budget) const {
+    for (std::size_t index = first; index < covers.size(); ++index) {
+        const Area& cover = covers[index];
+        if (!Overlap(area, cover)) continue;
+        if (--budget < 0) return false;
+        if (Contains(cover, area)) return true;
+        const float middleLeft = std::max(area.min.x, cover.min.x), middleRight = std::min(area.max.x, cover.max.x);
+        const Area pieces[] = {
+            {area.min, {cover.min.x, area.max.y}},                 // left of the cover
+            {{cover.max.x, area.min.y}, area.max},                 // right of it
+            {{middleLeft, area.min.y}, {middleRight, cover.min.y}},  // below it
+            {{middleLeft, cover.max.y}, {middleRight, area.max.y}},  // above it
+        };
+        for (const Area& piece : pieces)
+            if (piece.min.x < piece.max.x && piece.min.y < piece.max.y && !IsCovered(piece, index + 1, budget))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// The larger side of a window pixel, in world units.
+float GraphicsSystem::PixelInWorldUnits() const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return 0.f;
+    return std::max(2.f * appState.viewHalfWidth / static_cast<float>(viewport[2]),
+                    2.f * appState.viewHalfHeight / static_cast<float>(viewport[3]));
 }
 
 void GraphicsSystem::CollectBatches() {
     EcsWorld& world = World();
     batchVertices.clear();
     batches.clear();
-    for (const auto& [z, entity] : drawOrder) {
+    MarkHiddenSprites();
+    lastFrameTimes.skippedSprites = 0;
+    for (std::size_t index = 0; index < drawOrder.size(); ++index) {
+        const Entity entity = drawOrder[index].second;
         if (world.HasComponent<UIComponent>(entity)) continue;
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         if (!sprite.active) continue;
@@ -434,10 +559,21 @@ void GraphicsSystem::CollectBatches() {
             AddTileMapToBatches(entity, sprite);
             continue;
         }
+        // A colour filter without alpha leaves every pixel as it was (blending clamps the
+        // alpha to 0 to 1), and so does a sprite behind opaque ones.
+        if (sprite.colour.a <= 0.f || hiddenSprites[index]) {
+            ++lastFrameTimes.skippedSprites;
+            continue;
+        }
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        AddToBatches(sprite.texture, ModelMatrix(transform, mirror), glm::vec4(sprite.uvScale, sprite.uvOffset),
-                     sprite.colour);
+        glm::mat4 model = ModelMatrix(transform, mirror);
+        glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+        if (!TrimToVisibleTexels(sprite.texture, model, window)) {
+            ++lastFrameTimes.skippedSprites;
+            continue;
+        }
+        AddToBatches(sprite.texture, model, window, sprite.colour);
     }
 }
 
@@ -448,8 +584,9 @@ void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite)
     TransformComponent placed = world.GetComponent<TransformComponent>(entity);
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
-        AddToBatches(sprite.texture, ModelMatrix(placed, 1.f), glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin),
-                     sprite.colour);
+        glm::mat4 model = ModelMatrix(placed, 1.f);
+        glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        if (TrimToVisibleTexels(sprite.texture, model, window)) AddToBatches(sprite.texture, model, window, sprite.colour);
     }
 }
 
@@ -469,7 +606,7 @@ void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model
     batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
 }
 
-void GraphicsSystem::BatchedObjectPass() {
+void GraphicsSystem::UploadBatches() {
     if (batches.empty()) return;
     ReserveBatchSprites(batchVertices.size() / VERTICES_PER_SPRITE);
     batchBufferTurn = (batchBufferTurn + 1) % BATCH_BUFFERS;
@@ -486,7 +623,6 @@ void GraphicsSystem::BatchedObjectPass() {
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    DrawBatches();
 }
 
 void GraphicsSystem::DrawBatches() {
@@ -589,20 +725,32 @@ void GraphicsSystem::StepScreenFade() {
     }
 }
 
+// Draws the quad the batched pass would draw, so both give the same picture; a sprite with
+// no visible texel is still drawn whole, as a screen fade steps once per draw.
 void GraphicsSystem::DrawSprite(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active) return;
+    LoadMissingTexture(sprite);
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    DrawQuad(*passUniforms, sprite, ModelMatrix(transform, mirror));
+    const glm::mat4 whole = ModelMatrix(transform, mirror);
+    const glm::vec4 wholeWindow(sprite.uvScale, sprite.uvOffset);
+    glm::mat4 model = whole;
+    glm::vec4 window = wholeWindow;
+    if (!TrimToVisibleTexels(sprite.texture, model, window)) {
+        model = whole;
+        window = wholeWindow;
+    }
+    DrawQuad(*passUniforms, sprite, model, window);
     ++lastFrameTimes.objectDraws;
 }
 
-void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
+void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model,
+                              const glm::vec4& window) {
     BindSpriteTexture(uniforms, sprite);
-    SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
-    SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
+    SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
+    SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
     glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
     SetDrawColour(uniforms.colourFilter, sprite);
     holdsValues = true;
@@ -613,9 +761,11 @@ void GraphicsSystem::DrawUIElement(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
-    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f));
+    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f),
+             glm::vec4(sprite.uvScale, sprite.uvOffset));
 }
 
+// Tiles with no visible texel are left out, as the batched pass leaves them.
 void GraphicsSystem::DrawTileMap(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
@@ -624,14 +774,16 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
     const SpriteUniforms& uniforms = *passUniforms;
     BindSpriteTexture(uniforms, sprite);
-    SetVec2(uniforms.uvScale, tileMap.tileUVSize, heldUvScale);
     SetVec4(uniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
     TransformComponent placed = transform;
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
-        const glm::mat4 model = ModelMatrix(placed, 1.f);
-        SetVec2(uniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
+        glm::mat4 model = ModelMatrix(placed, 1.f);
+        glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        if (!TrimToVisibleTexels(sprite.texture, model, window)) continue;
+        SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
+        SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
         glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
         holdsValues = true;
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);

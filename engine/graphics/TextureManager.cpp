@@ -16,6 +16,7 @@ namespace {
 
 // Images larger than this on either side are refused rather than risking a huge allocation.
 constexpr int MAX_IMAGE_SIDE = 16384;
+constexpr unsigned char OPAQUE_ALPHA = 255;
 // The first array of a size class has FIRST_ARRAY_LAYERS layers; each later one of the class
 // doubles the last one's layers, up to as many as fit in ARRAY_BYTES (at least one, at most
 // MAX_ARRAY_LAYERS). A class of few images then holds little unused storage, and a class of
@@ -71,7 +72,44 @@ TextureManager::Entry TextureManager::Decode(const std::string& path) {
         entry.texture.height = FALLBACK_SIZE;
         entry.pixels = CheckerPixels();
     }
+    MeasureCoverage(entry);
     return entry;
+}
+
+// A linearly filtered sample at texel coordinate x (u times the width) blends the texels
+// floor(x - 0.5) and the one after it, so it meets no visible texel below first - 0.5 or
+// from last + 1.5 on; the window keeps half a texel more on each side for rounding.
+void TextureManager::MeasureCoverage(Entry& entry) {
+    Texture& texture = entry.texture;
+    const int width = texture.width, height = texture.height;
+    int firstX = width, lastX = -1, firstY = height, lastY = -1;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char alpha = entry.pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
+            opaque = opaque && alpha == OPAQUE_ALPHA;
+            if (alpha == 0) continue;
+            firstX = std::min(firstX, x);
+            lastX = std::max(lastX, x);
+            firstY = std::min(firstY, y);
+            lastY = std::max(lastY, y);
+        }
+    texture.opaque = opaque;
+    if (lastX < 0) {
+        texture.minU = texture.minV = 1.f;
+        texture.maxU = texture.maxV = 0.f;
+        return;
+    }
+    const auto low = [](int first, int size) {
+        return first == 0 ? -Texture::INFINITY_UV : static_cast<float>(first - 1) / static_cast<float>(size);
+    };
+    const auto high = [](int last, int size) {
+        return last == size - 1 ? Texture::INFINITY_UV : static_cast<float>(last + 2) / static_cast<float>(size);
+    };
+    texture.minU = low(firstX, width);
+    texture.maxU = high(lastX, width);
+    texture.minV = low(firstY, height);
+    texture.maxV = high(lastY, height);
 }
 
 bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {

@@ -8,6 +8,7 @@
 // draws the sprite.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ struct Texture {
     // and each layer samples clamped to its own edges. The image has no texture of its own.
     std::uint32_t array = 0;
     std::uint32_t layer = 0;
+    // Whether every texel is fully opaque: a sprite of it drawn with an opaque colour hides
+    // whatever was drawn there before.
+    bool opaque = false;
+    // Texture coordinates outside [minU, maxU] x [minV, maxV] sample no texel with any
+    // alpha, filtering included, so a draw may leave that part of a sprite out. A side
+    // where visible texels reach the image's edge is unbounded, as sampling clamps there.
+    // An image with no visible texel has an empty window (min above max).
+    float minU = -INFINITY_UV, minV = -INFINITY_UV, maxU = INFINITY_UV, maxV = INFINITY_UV;
+
+    static constexpr float INFINITY_UV = std::numeric_limits<float>::infinity();
 };
 
 class TextureManager {
@@ -54,6 +65,8 @@ private:
     Entry Decode(const std::string& path);
     // Fills `entry` from the file; false (with a message) when it cannot be read.
     static bool DecodeFile(const std::string& path, Entry& entry);
+    // Sets the texture's opacity and visible window from its decoded pixels.
+    static void MeasureCoverage(Entry& entry);
     void Upload(Entry& entry);
     // Copies the entry's pixels into a free layer of an array of its size and filter.
     void PlaceInArray(Entry& entry);

@@ -1,8 +1,10 @@
 // What the renderer decides without drawing: textures, culling, draw order, light indices
 // and the screen fade's start. Runs headless: no OpenGL context exists here.
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <vector>
 
@@ -95,6 +97,47 @@ TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
     }
     std::remove(corrupt.c_str());
     std::remove(empty.c_str());
+}
+
+// What a decoded image tells the renderer about its texels: whether all are opaque, and the
+// texture window outside which no filtered sample meets a visible one (the visible texels'
+// box widened by a texel, unbounded where they touch the edge).
+TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndTheWindowOfTheirVisibleTexels) {
+    constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<int> alphas;  // row by row from the top
+        bool opaque;
+        float minU, maxU, minV, maxV;
+    };
+    const Case cases[] = {
+        {"all opaque", 2, 2, {255, 255, 255, 255}, true, -UNBOUNDED, UNBOUNDED, -UNBOUNDED, UNBOUNDED},
+        {"half alpha everywhere", 2, 1, {128, 128}, false, -UNBOUNDED, UNBOUNDED, -UNBOUNDED, UNBOUNDED},
+        // One visible texel at column 3, row 2 from the top (row 1 from the bottom) of 8 x 4.
+        {"one texel inside", 8, 4,
+         {0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 9, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0},
+         false, 2.f / 8, 5.f / 8, 0.f / 4, 3.f / 4},
+        {"visible along the left and top edges", 4, 2, {255, 0, 0, 0, 255, 255, 0, 0}, false, -UNBOUNDED, 3.f / 4,
+         -UNBOUNDED, UNBOUNDED},
+        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, 1.f, 0.f, 1.f, 0.f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<unsigned char> rgba;
+        for (const int alpha : test.alphas) rgba.insert(rgba.end(), {200, 100, 50, static_cast<unsigned char>(alpha)});
+        const std::string path = testing::TempDir() + "coverage-" + std::to_string(&test - cases) + ".png";
+        ASSERT_NE(stbi_write_png(path.c_str(), test.width, test.height, 4, rgba.data(), test.width * 4), 0);
+        const Texture texture = TextureManager::Instance().GetTexture(path);
+        EXPECT_EQ(texture.opaque, test.opaque);
+        EXPECT_FLOAT_EQ(texture.minU, test.minU);
+        EXPECT_FLOAT_EQ(texture.maxU, test.maxU);
+        EXPECT_FLOAT_EQ(texture.minV, test.minV);
+        EXPECT_FLOAT_EQ(texture.maxV, test.maxV);
+        std::remove(path.c_str());
+    }
+    // The placeholder of an unreadable image is an opaque checker.
+    EXPECT_TRUE(TextureManager::Instance().GetTexture("Resources/Assets/NoSuchImage.png").opaque);
 }
 
 TEST_F(RenderSceneTest, AFontThatCannotBeReadLeavesTheGlyphTableEmpty) {
