@@ -480,9 +480,10 @@ void GraphicsSystem::DrawAroundAndInLitBox(const ScissorBox& box) {
 }
 
 // A sprite that lies wholly inside opaque sprites drawn after it changes no pixel. Covers
-// are unrotated sprites of fully opaque images with an opaque colour filter, narrowed by a
-// pixel against rounding; walking the draw order from the top, each sprite is tested
-// against the union of the covers above it. Characters, tile maps and UI are left alone:
+// are unrotated sprites of fully opaque images with an opaque colour filter; walking the
+// draw order from the top, each sprite, widened by a pixel against rounding, is tested
+// against the union of the covers above it (covers that share an edge leave no pixel
+// between them). Characters, tile maps and UI are left alone:
 // they are never culled, so their bounds are not kept fresh.
 void GraphicsSystem::MarkHiddenSprites() {
     EcsWorld& world = World();
@@ -496,7 +497,7 @@ void GraphicsSystem::MarkHiddenSprites() {
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         if (!sprite.active || transform.rotation != 0.f) continue;
-        const Area area{transform.bounds.min, transform.bounds.max};
+        const Area area{transform.bounds.min - pixel, transform.bounds.max + pixel};
         int budget = COVER_TEST_BUDGET;
         if (IsCovered(area, 0, budget)) {
             hiddenSprites[index] = true;
@@ -504,8 +505,7 @@ void GraphicsSystem::MarkHiddenSprites() {
         }
         LoadMissingTexture(sprite);
         if (covers.size() >= MAX_COVERS || !sprite.texture.opaque || sprite.colour.a != 1.f) continue;
-        const Area cover{area.min + pixel, area.max - pixel};
-        if (cover.min.x < cover.max.x && cover.min.y < cover.max.y) covers.push_back(cover);
+        covers.push_back({transform.bounds.min, transform.bounds.max});
     }
 }
 

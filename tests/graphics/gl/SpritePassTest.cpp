@@ -485,6 +485,7 @@ TEST_F(SpritePassTest, TransparentMarginsOfAnImageAreNotRasterised) {
     EXPECT_TRUE(batched.At({100.f, 50.f}).Near(ToRgb(GREEN))) << batched.At({100.f, 50.f});
     EXPECT_TRUE(batched.At({100.f + 150.f, 50.f}).Near(BLACK)) << batched.At({250.f, 50.f});
 
+    graphics->offscreenWanted = false;  // the copy to the window would count every pixel
     Render();
     GLuint query = 0;
     glGenQueries(1, &query);
