@@ -35,9 +35,9 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
-// Attributes 3 to 8 of the batched vertex stream; 0 to 2 are the single sprite quad's.
+// Attributes 3 to 9 of the batched vertex stream; 0 to 2 are the single sprite quad's.
 constexpr GLuint FIRST_BATCH_ATTRIBUTE = 3;
-constexpr GLuint BATCH_ATTRIBUTES = 6;
+constexpr GLuint BATCH_ATTRIBUTES = 7;
 constexpr int VERTICES_PER_SPRITE = 4;
 constexpr int INDICES_PER_SPRITE = 6;
 // The sprite quad's two triangles, as corners of a batched sprite.
@@ -89,35 +89,41 @@ void LoadMissingTexture(SpriteComponent& sprite) {
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
 }
 
-// Narrows a sprite's quad and texture window (uvScale in xy, uvOffset in zw) to the part
-// where its image has visible texels (see Texture::minU): the same picture from fewer
-// fragments, which a software rasteriser shades one by one, transparent or not. A quad's
-// fraction t along an axis shows the texture coordinate offset + t * scale. False when no
-// part of the quad shows a visible texel.
-bool TrimToVisibleTexels(const Texture& texture, glm::mat4& model, glm::vec4& window) {
-    const float visibleMin[2] = {texture.minU, texture.minV};
-    const float visibleMax[2] = {texture.maxU, texture.maxV};
-    float low[2] = {0.f, 0.f}, high[2] = {1.f, 1.f};
-    for (int axis = 0; axis < 2; ++axis) {
-        const float scale = window[axis], offset = window[axis + 2];
-        if (scale == 0.f) {
-            if (!(offset >= visibleMin[axis] && offset <= visibleMax[axis])) return false;
-            continue;
+// The box of a whole quad: fractions x0, y0, x1, y1.
+constexpr glm::vec4 WHOLE_QUAD{0.f, 0.f, 1.f, 1.f};
+// The whole image, for textures that name no visible parts.
+const std::vector<UvBox> WHOLE_IMAGE{{-Texture::UNBOUNDED, -Texture::UNBOUNDED, Texture::UNBOUNDED, Texture::UNBOUNDED}};
+
+// Calls `draw` with the box of the quad (its fractions x0, y0, x1, y1, from 0 to 1) that
+// shows each visible part of the image within the texture window (uvScale in xy, uvOffset
+// in zw); returns how many it called. The quad's fraction t along an axis shows the texture
+// coordinate offset + t * scale. Parts that share an edge give boxes that share it
+// exactly, so no pixel is drawn twice; with a scale of 0 the one coordinate shown falls in
+// at most one part, as each part holds its low edge and not its high one.
+template <typename Draw>
+int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& draw) {
+    const std::vector<UvBox>& parts = texture.visibleParts ? *texture.visibleParts : WHOLE_IMAGE;
+    int shown = 0;
+    for (const UvBox& part : parts) {
+        const float low[2] = {part.minU, part.minV}, high[2] = {part.maxU, part.maxV};
+        glm::vec4 box(0.f, 0.f, 1.f, 1.f);
+        bool visible = true;
+        for (int axis = 0; axis < 2 && visible; ++axis) {
+            const float scale = window[axis], offset = window[axis + 2];
+            if (scale == 0.f) {
+                visible = offset >= low[axis] && offset < high[axis];
+                continue;
+            }
+            const float first = (low[axis] - offset) / scale, last = (high[axis] - offset) / scale;
+            box[axis] = std::max(std::min(first, last), 0.f);
+            box[axis + 2] = std::min(std::max(first, last), 1.f);
+            visible = box[axis] < box[axis + 2];
         }
-        const float first = (visibleMin[axis] - offset) / scale, last = (visibleMax[axis] - offset) / scale;
-        low[axis] = std::max(std::min(first, last), 0.f);
-        high[axis] = std::min(std::max(first, last), 1.f);
-        if (!(low[axis] < high[axis])) return false;
+        if (!visible) continue;
+        draw(box);
+        ++shown;
     }
-    for (int axis = 0; axis < 2; ++axis) {
-        if (low[axis] == 0.f && high[axis] == 1.f) continue;
-        const float extent = high[axis] - low[axis];
-        model[3] += model[axis] * ((low[axis] + high[axis]) * 0.5f - 0.5f);
-        model[axis] *= extent;
-        window[axis + 2] += window[axis] * low[axis];
-        window[axis] *= extent;
-    }
-    return true;
+    return shown;
 }
 
 template <typename Outer, typename Inner>
@@ -183,6 +189,7 @@ void GraphicsSystem::ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& u
     uniforms.layer = glGetUniformLocation(program, "layer");
     uniforms.batched = glGetUniformLocation(program, "batched");
     uniforms.numLights = glGetUniformLocation(program, "numLights");
+    uniforms.part = glGetUniformLocation(program, "part");
 }
 
 GLuint GraphicsSystem::UnlitObjectProgram() {
@@ -567,13 +574,12 @@ void GraphicsSystem::CollectBatches() {
         }
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        glm::mat4 model = ModelMatrix(transform, mirror);
-        glm::vec4 window(sprite.uvScale, sprite.uvOffset);
-        if (!TrimToVisibleTexels(sprite.texture, model, window)) {
-            ++lastFrameTimes.skippedSprites;
-            continue;
-        }
-        AddToBatches(sprite.texture, model, window, sprite.colour);
+        const glm::mat4 model = ModelMatrix(transform, mirror);
+        const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+        const int parts = ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
+            AddToBatches(sprite.texture, model, window, sprite.colour, box);
+        });
+        if (parts == 0) ++lastFrameTimes.skippedSprites;
     }
 }
 
@@ -584,16 +590,18 @@ void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite)
     TransformComponent placed = world.GetComponent<TransformComponent>(entity);
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
-        glm::mat4 model = ModelMatrix(placed, 1.f);
-        glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
-        if (TrimToVisibleTexels(sprite.texture, model, window)) AddToBatches(sprite.texture, model, window, sprite.colour);
+        const glm::mat4 model = ModelMatrix(placed, 1.f);
+        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
+            AddToBatches(sprite.texture, model, window, sprite.colour, box);
+        });
     }
 }
 
 // Appends one sprite to the last batch, or starts a new batch when its image lies in
 // another array texture.
-void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window,
-                                  const glm::vec4& colour) {
+void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
+                                  const glm::vec4& colour, const glm::vec4& box) {
     if (batches.empty() || batches.back().array != texture.array) {
         Batch next;
         next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
@@ -602,7 +610,7 @@ void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model
     }
     ++batches.back().count;
     const SpriteVertex vertex{glm::vec2(model[0]), glm::vec2(model[1]), glm::vec2(model[3]),
-                              window, colour, static_cast<float>(texture.layer)};
+                              window, colour, box, static_cast<float>(texture.layer)};
     batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
 }
 
@@ -622,6 +630,7 @@ void GraphicsSystem::UploadBatches() {
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, window)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, box)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -725,32 +734,43 @@ void GraphicsSystem::StepScreenFade() {
     }
 }
 
-// Draws the quad the batched pass would draw, so both give the same picture; a sprite with
-// no visible texel is still drawn whole, as a screen fade steps once per draw.
+// Draws the parts the batched pass would draw, so both give the same picture; the colour
+// filter is set once, as a screen fade steps once per sprite draw, and a sprite with no
+// visible part is still drawn whole for that step.
 void GraphicsSystem::DrawSprite(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active) return;
-    LoadMissingTexture(sprite);
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    const glm::mat4 whole = ModelMatrix(transform, mirror);
-    const glm::vec4 wholeWindow(sprite.uvScale, sprite.uvOffset);
-    glm::mat4 model = whole;
-    glm::vec4 window = wholeWindow;
-    if (!TrimToVisibleTexels(sprite.texture, model, window)) {
-        model = whole;
-        window = wholeWindow;
-    }
-    DrawQuad(*passUniforms, sprite, model, window);
+    const glm::mat4 model = ModelMatrix(transform, mirror);
+    const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+    const SpriteUniforms& uniforms = *passUniforms;
+    BindSpriteTexture(uniforms, sprite);
+    SetDrawColour(uniforms.colourFilter, sprite);
+    const int parts = ForEachVisiblePart(sprite.texture, window,
+                                         [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); });
+    if (parts == 0) DrawQuadPart(uniforms, model, window, WHOLE_QUAD);
     ++lastFrameTimes.objectDraws;
 }
 
-void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model,
-                              const glm::vec4& window) {
-    BindSpriteTexture(uniforms, sprite);
+void GraphicsSystem::DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
+                                  const glm::vec4& box) {
     SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
     SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
+    if (!holdsValues || box != heldPart) {
+        heldPart = box;
+        glUniform4fv(uniforms.part, 1, glm::value_ptr(box));
+    }
+    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    holdsValues = true;
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
+
+void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
+    BindSpriteTexture(uniforms, sprite);
+    SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
+    SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
     glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
     SetDrawColour(uniforms.colourFilter, sprite);
     holdsValues = true;
@@ -761,11 +781,10 @@ void GraphicsSystem::DrawUIElement(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
-    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f),
-             glm::vec4(sprite.uvScale, sprite.uvOffset));
+    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f));
 }
 
-// Tiles with no visible texel are left out, as the batched pass leaves them.
+// Each tile's visible parts, as the batched pass draws them.
 void GraphicsSystem::DrawTileMap(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
@@ -779,15 +798,10 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     TransformComponent placed = transform;
     for (const Tile& tile : tileMap.tiles) {
         placed.position = {tile.x, tile.y};
-        glm::mat4 model = ModelMatrix(placed, 1.f);
-        glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
-        if (!TrimToVisibleTexels(sprite.texture, model, window)) continue;
-        SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
-        SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
-        glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-        holdsValues = true;
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++lastFrameTimes.objectDraws;
+        const glm::mat4 model = ModelMatrix(placed, 1.f);
+        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        lastFrameTimes.objectDraws += static_cast<std::uint32_t>(ForEachVisiblePart(
+            sprite.texture, window, [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); }));
     }
 }
 

@@ -158,7 +158,7 @@ private:
     std::uint32_t matricesBuffer = 0;
     struct SpriteUniforms {
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
-                     layer = -1, batched = -1, numLights = -1;
+                     layer = -1, batched = -1, numLights = -1, part = -1;
     };
     static void BindMatricesBlock(std::uint32_t program);
     static void ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& uniforms);
@@ -169,27 +169,30 @@ private:
     const SpriteUniforms* passUniforms = &objectUniforms;
     // Binds the array holding the sprite's image and selects its layer.
     void BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite);
-    // One quad with the sprite's texture, uv window and colour filter.
-    // `window` holds the texture window's scale in xy and offset in zw.
-    void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model,
-                  const glm::vec4& window);
+    // One quad with the sprite's texture, uv window and colour filter (UI elements).
+    void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model);
+    // The part `box` (fractions x0, y0, x1, y1 of the quad) of a sprite quad whose texture
+    // and colour are set; `window` holds the texture window's scale in xy and offset in zw.
+    void DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
+                      const glm::vec4& box);
     // What the current pass last gave the program; reset at the start of each pass.
     std::uint32_t boundTexture = 0;  // an array texture
     float heldLayer = 0.f;
     glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
-    glm::vec4 heldColour{0.f};
+    glm::vec4 heldColour{0.f}, heldPart{0.f};
     bool holdsValues = false;
     void ForgetHeldValues();
 
     // Per-vertex values of a batched draw (each of a sprite's four vertices holds the same):
     // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
-    // window (uvScale, uvOffset), the colour filter and the layer of the sprite's image in
-    // the batch's array texture. The shader takes the quad's corner from the vertex number,
+    // window (uvScale, uvOffset), the colour filter, the part of the quad drawn (fractions
+    // x0, y0, x1, y1: a sprite is drawn as the parts of its image with visible texels) and
+    // the layer of the sprite's image in the batch's array texture. The shader takes the quad's corner from the vertex number,
     // so a batch is one indexed draw of plain vertices: instanced draws cost a software
     // renderer an allocation and a copy per instance.
     struct SpriteVertex {
         glm::vec2 column0, column1, column3;
-        glm::vec4 window, colour;
+        glm::vec4 window, colour, box;
         float layer;
     };
     // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
@@ -201,7 +204,8 @@ private:
     void CreateBatchBuffers();
     // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
     void ReserveBatchSprites(std::size_t sprites);
-    void AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
+    void AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window, const glm::vec4& colour,
+                      const glm::vec4& box);
     void AddTileMapToBatches(Entity entity, SpriteComponent& sprite);
     void DrawBatch(const Batch& batch);
     // Two vertex buffers used in turn, so a frame never writes the one the last frame drew from.

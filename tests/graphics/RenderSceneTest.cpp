@@ -100,27 +100,31 @@ TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
 }
 
 // What a decoded image tells the renderer about its texels: whether all are opaque, and the
-// texture window outside which no filtered sample meets a visible one (the visible texels'
-// box widened by a texel, unbounded where they touch the edge).
-TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndTheWindowOfTheirVisibleTexels) {
-    constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
+// boxes of texture coordinates outside which no filtered sample meets a visible one (the
+// cells of an 8 x 8 grid that hold a visible texel or lie within two texels of one, runs of
+// them merged; unbounded where they reach the image's edge).
+TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
+    constexpr float OPEN = Texture::UNBOUNDED;
     struct Case {
         const char* name;
         int width, height;
         std::vector<int> alphas;  // row by row from the top
         bool opaque;
-        float minU, maxU, minV, maxV;
+        std::vector<UvBox> parts;
     };
     const Case cases[] = {
-        {"all opaque", 2, 2, {255, 255, 255, 255}, true, -UNBOUNDED, UNBOUNDED, -UNBOUNDED, UNBOUNDED},
-        {"half alpha everywhere", 2, 1, {128, 128}, false, -UNBOUNDED, UNBOUNDED, -UNBOUNDED, UNBOUNDED},
+        {"all opaque", 2, 2, {255, 255, 255, 255}, true, {{-OPEN, -OPEN, OPEN, OPEN}}},
+        {"half alpha everywhere", 2, 1, {128, 128}, false, {{-OPEN, -OPEN, OPEN, OPEN}}},
         // One visible texel at column 3, row 2 from the top (row 1 from the bottom) of 8 x 4.
         {"one texel inside", 8, 4,
          {0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 9, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0},
-         false, 2.f / 8, 5.f / 8, 0.f / 4, 3.f / 4},
-        {"visible along the left and top edges", 4, 2, {255, 0, 0, 0, 255, 255, 0, 0}, false, -UNBOUNDED, 3.f / 4,
-         -UNBOUNDED, UNBOUNDED},
-        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, 1.f, 0.f, 1.f, 0.f},
+         false, {{1.f / 8, -OPEN, 6.f / 8, OPEN}}},
+        {"visible along the left edge", 8, 2, {255, 0, 0, 0, 0, 0, 0, 0,  255, 255, 0, 0, 0, 0, 0, 0}, false,
+         {{-OPEN, -OPEN, 4.f / 8, OPEN}}},
+        // Cells of two texels: the ends and their neighbours within reach.
+        {"visible at both ends", 16, 1, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, false,
+         {{-OPEN, -OPEN, 4.f / 16, OPEN}, {12.f / 16, -OPEN, OPEN, OPEN}}},
+        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -130,10 +134,15 @@ TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndTheWindowOfTheirVisibleTexels) 
         ASSERT_NE(stbi_write_png(path.c_str(), test.width, test.height, 4, rgba.data(), test.width * 4), 0);
         const Texture texture = TextureManager::Instance().GetTexture(path);
         EXPECT_EQ(texture.opaque, test.opaque);
-        EXPECT_FLOAT_EQ(texture.minU, test.minU);
-        EXPECT_FLOAT_EQ(texture.maxU, test.maxU);
-        EXPECT_FLOAT_EQ(texture.minV, test.minV);
-        EXPECT_FLOAT_EQ(texture.maxV, test.maxV);
+        ASSERT_TRUE(texture.visibleParts);
+        ASSERT_EQ(texture.visibleParts->size(), test.parts.size());
+        for (size_t i = 0; i < test.parts.size(); ++i) {
+            const UvBox& part = (*texture.visibleParts)[i];
+            EXPECT_FLOAT_EQ(part.minU, test.parts[i].minU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.minV, test.parts[i].minV) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxU, test.parts[i].maxU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxV, test.parts[i].maxV) << "part " << i;
+        }
         std::remove(path.c_str());
     }
     // The placeholder of an unreadable image is an opaque checker.

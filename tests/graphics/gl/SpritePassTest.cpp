@@ -495,12 +495,13 @@ TEST_F(SpritePassTest, TransparentMarginsOfAnImageAreNotRasterised) {
     GLuint samples = 0;
     glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
     glDeleteQueries(1, &query);
-    // The whole quad covers 800 x 800 world units, 512 x 512 pixels; the visible texels and
-    // the texel kept on each side for filtering are 6 of its 16 texels a side.
+    // The whole quad covers 800 x 800 world units, 512 x 512 pixels; the image's cells of
+    // 2 x 2 texels that lie within two texels of the visible ones span texels 4 to 11,
+    // 8 of its 16 a side.
     const double pixelsPerUnit = WIDTH / 2000.0;
     const double wholeQuad = std::pow(800.0 * pixelsPerUnit, 2.0);
-    const double kept = std::pow(800.0 * 6.0 / 16.0 * pixelsPerUnit, 2.0);
+    const double kept = std::pow(800.0 * 8.0 / 16.0 * pixelsPerUnit, 2.0);
     EXPECT_GT(samples, 0u);
     EXPECT_LE(samples, static_cast<GLuint>(kept * 1.05));
-    EXPECT_LT(samples, static_cast<GLuint>(wholeQuad / 4));
+    EXPECT_LT(samples, static_cast<GLuint>(wholeQuad / 3));
 }
