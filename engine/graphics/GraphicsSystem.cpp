@@ -602,10 +602,13 @@ void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite)
 // another array texture.
 void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
                                   const glm::vec4& colour, const glm::vec4& box) {
-    if (batches.empty() || batches.back().array != texture.array) {
+    // Opaque texels under an opaque colour replace what lies below them, blended or not.
+    const bool opaque = texture.opaque && colour.a == 1.f;
+    if (batches.empty() || batches.back().array != texture.array || batches.back().opaque != opaque) {
         Batch next;
         next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
         next.array = texture.array;
+        next.opaque = opaque;
         batches.push_back(next);
     }
     ++batches.back().count;
@@ -640,10 +643,17 @@ void GraphicsSystem::DrawBatches() {
     glUniform1i(passUniforms->batched, 1);
     for (const Batch& batch : batches) DrawBatch(batch);
     glUniform1i(passUniforms->batched, 0);
+    glEnable(GL_BLEND);
     glBindVertexArray(spriteQuad.vertexArray);
 }
 
+// An opaque batch is drawn without blending, which saves a software rasteriser reading and
+// mixing every pixel it covers.
 void GraphicsSystem::DrawBatch(const Batch& batch) {
+    if (batch.opaque)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     if (batch.array != boundTexture) {
         boundTexture = batch.array;
         glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);

@@ -196,10 +196,12 @@ private:
         float layer;
     };
     // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
-    // whose images are all layers of the array texture `array`.
+    // whose images are all layers of the array texture `array`; opaque when every one is a
+    // fully opaque image under a colour filter of alpha 1.
     struct Batch {
         std::uint32_t first = 0, count = 0;
         std::uint32_t array = 0;
+        bool opaque = false;
     };
     void CreateBatchBuffers();
     // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
