@@ -33,16 +33,14 @@ constexpr GLsizei LINE_STRIDE = 7 * sizeof(float);
 void DebugDrawSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<DebugDrawSystem>(MakeSignature<ColliderComponent, RigidbodyComponent, TransformComponent>());
+    // The outline program is built when the outlines are first shown; a shader table
+    // released since the last Init holds it no more.
+    program = 0;
+    colourFilterLocation = -1;
     auto graphics = World().GetSystem<GraphicsSystem>();
     if (!graphics || !graphics->IsReady() || !GlReady()) return;
 
-    program = ShaderManager::Instance().GetShader("Debug Shader");
-    glUseProgram(program);
-    const GLuint block = glGetUniformBlockIndex(program, "Matrices");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
     matricesBuffer = graphics->GetMatricesBuffer();
-    colourFilterLocation = glGetUniformLocation(program, "colourFilter");
-    glUseProgram(0);
 
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -68,14 +66,23 @@ void DebugDrawSystem::WriteMatrices() {
 
 void DebugDrawSystem::DrawDebug() {
     if (!ready) return;
-    glUseProgram(program);
     WriteMatrices();
+    if (!debugEnabled) return;
+    glUseProgram(OutlineProgram());
     for (Entity entity : entities) {
-        if (!debugEnabled) break;
         if (entity == 0 || World().HasComponent<UIComponent>(entity)) continue;
         DrawOutlines(entity);
     }
     glUseProgram(0);
+}
+
+std::uint32_t DebugDrawSystem::OutlineProgram() {
+    if (program) return program;
+    program = ShaderManager::Instance().GetShader("Debug Shader");
+    const GLuint block = glGetUniformBlockIndex(program, "Matrices");
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+    colourFilterLocation = glGetUniformLocation(program, "colourFilter");
+    return program;
 }
 
 void DebugDrawSystem::SetColour(const glm::vec4& colour) {

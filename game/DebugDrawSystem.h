@@ -33,6 +33,8 @@ public:
 
 private:
     void WriteMatrices();
+    // The line program, built and read on its first use.
+    std::uint32_t OutlineProgram();
     void DrawOutlines(Entity entity);
     // Draws the segment a-b; the line geometry must be bound.
     void DrawLine(glm::vec2 a, glm::vec2 b);

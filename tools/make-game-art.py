@@ -426,11 +426,18 @@ def background_layers():
             k = y / h
             color = tuple(int(deep[c] * k + mid[c] * (1 - k) * 0.7 + deep[c] * (1 - k) * 0.3) for c in range(3))
             d.rectangle(s(0, y, w, y + 1), fill=color)
+        # The stars and the glow are laid over the sky rather than drawn into it, which would
+        # replace its alpha with theirs; and the far layer is opaque to its very edges, so
+        # nothing behind it shows through and the renderer may leave out what it hides.
+        stars, star_draw = canvas(w, h)
         for _ in range(40):
             x, y, r = rng.randint(0, w), rng.randint(0, h), rng.uniform(0.6, 1.8)
-            ellipse(d, x, y, r, r, glow_color + (160,), None)
-        ellipse(d, w * 0.72, h * 0.28, 34, 34, glow_color + (90,), None)
-        save(finish(image.filter(ImageFilter.GaussianBlur(SS)), w, h), theme + "Back.png")
+            ellipse(star_draw, x, y, r, r, glow_color + (160,), None)
+        ellipse(star_draw, w * 0.72, h * 0.28, 34, 34, glow_color + (90,), None)
+        image.alpha_composite(stars)
+        far = finish(image.filter(ImageFilter.GaussianBlur(SS)), w, h)
+        far.putalpha(255)
+        save(far, theme + "Back.png")
 
         image, d = canvas(w, h)
         points = [(0, h)]

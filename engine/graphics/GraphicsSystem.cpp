@@ -36,9 +36,9 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
-// Attributes 3 to 8 of the batched vertex stream; 0 to 2 are the single sprite quad's.
+// Attributes 3 to 9 of the batched vertex stream; 0 to 2 are the single sprite quad's.
 constexpr GLuint FIRST_BATCH_ATTRIBUTE = 3;
-constexpr GLuint BATCH_ATTRIBUTES = 6;
+constexpr GLuint BATCH_ATTRIBUTES = 7;
 constexpr int VERTICES_PER_SPRITE = 4;
 constexpr int INDICES_PER_SPRITE = 6;
 // The sprite quad's two triangles, as corners of a batched sprite.
@@ -99,6 +99,54 @@ void LoadMissingTexture(SpriteComponent& sprite) {
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
 }
 
+// The box of a whole quad: fractions x0, y0, x1, y1.
+constexpr glm::vec4 WHOLE_QUAD{0.f, 0.f, 1.f, 1.f};
+// The whole image, for textures that name no visible parts.
+const std::vector<UvBox> WHOLE_IMAGE{{-Texture::UNBOUNDED, -Texture::UNBOUNDED, Texture::UNBOUNDED, Texture::UNBOUNDED}};
+
+// Calls `draw` with the box of the quad (its fractions x0, y0, x1, y1, from 0 to 1) that
+// shows each visible part of the image within the texture window (uvScale in xy, uvOffset
+// in zw); returns how many it called. The quad's fraction t along an axis shows the texture
+// coordinate offset + t * scale. Parts that share an edge give boxes that share it
+// exactly, so no pixel is drawn twice; with a scale of 0 the one coordinate shown falls in
+// at most one part, as each part holds its low edge and not its high one.
+template <typename Draw>
+int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& draw) {
+    const std::vector<UvBox>& parts = texture.visibleParts ? *texture.visibleParts : WHOLE_IMAGE;
+    int shown = 0;
+    for (const UvBox& part : parts) {
+        const float low[2] = {part.minU, part.minV}, high[2] = {part.maxU, part.maxV};
+        glm::vec4 box(0.f, 0.f, 1.f, 1.f);
+        bool visible = true;
+        for (int axis = 0; axis < 2 && visible; ++axis) {
+            const float scale = window[axis], offset = window[axis + 2];
+            if (scale == 0.f) {
+                visible = offset >= low[axis] && offset < high[axis];
+                continue;
+            }
+            const float first = (low[axis] - offset) / scale, last = (high[axis] - offset) / scale;
+            box[axis] = std::max(std::min(first, last), 0.f);
+            box[axis + 2] = std::min(std::max(first, last), 1.f);
+            visible = box[axis] < box[axis + 2];
+        }
+        if (!visible) continue;
+        draw(box);
+        ++shown;
+    }
+    return shown;
+}
+
+template <typename Outer, typename Inner>
+bool Contains(const Outer& outer, const Inner& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
+           outer.max.y >= inner.max.y;
+}
+
+template <typename First, typename Second>
+bool Overlap(const First& a, const Second& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 }  // namespace
 
 void GraphicsSystem::Init() {
@@ -151,6 +199,7 @@ void GraphicsSystem::ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& u
     uniforms.layer = glGetUniformLocation(program, "layer");
     uniforms.batched = glGetUniformLocation(program, "batched");
     uniforms.numLights = glGetUniformLocation(program, "numLights");
+    uniforms.part = glGetUniformLocation(program, "part");
 }
 
 GLuint GraphicsSystem::UnlitObjectProgram() {
@@ -348,14 +397,13 @@ void GraphicsSystem::ObjectPass() {
     // both need the sprites drawn one by one, and once.
     if (!screenFadeActive && !world.Systems().transitionPending) {
         CollectBatches();
+        UploadBatches();
         const std::optional<ScissorBox> litBox = lit ? LitScissorBox() : std::nullopt;
-        if (lit && !litBox) {
-            UseObjectProgram(true);
-            BatchedObjectPass();
+        if (litBox) {
+            DrawAroundAndInLitBox(*litBox);
         } else {
-            UseObjectProgram(false);
-            BatchedObjectPass();
-            if (litBox) RedrawLitBox(*litBox);
+            UseObjectProgram(lit);
+            DrawBatches();
         }
     } else {
         UseObjectProgram(lit);
@@ -416,26 +464,110 @@ std::optional<GraphicsSystem::ScissorBox> GraphicsSystem::LitScissorBox() const 
                       static_cast<int>(high.y - low.y)};
 }
 
-// Starts the box afresh as the frame started and draws the batches again with the lights.
-void GraphicsSystem::RedrawLitBox(const ScissorBox& box) {
+// The unlit program draws the parts of the viewport around the box, one scissor rectangle
+// each, and the lit program the box: every pixel is drawn once, by the program it needs.
+void GraphicsSystem::DrawAroundAndInLitBox(const ScissorBox& box) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int left = viewport[0], bottom = viewport[1], right = viewport[0] + viewport[2],
+              top = viewport[1] + viewport[3];
+    const int boxRight = box.x + box.width, boxTop = box.y + box.height;
+    const ScissorBox around[] = {
+        {left, bottom, right - left, box.y - bottom},     // below the box, the full width
+        {left, boxTop, right - left, top - boxTop},       // above it
+        {left, box.y, box.x - left, box.height},          // beside it, on the left
+        {boxRight, box.y, right - boxRight, box.height},  // and on the right
+    };
     glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.width, box.height);
-    glClear(GL_COLOR_BUFFER_BIT);
+    UseObjectProgram(false);
+    for (const ScissorBox& part : around) {
+        if (part.width <= 0 || part.height <= 0) continue;
+        glScissor(part.x, part.y, part.width, part.height);
+        DrawBatches();
+    }
+    const auto setDraws = static_cast<std::uint32_t>(batches.size());
     if (box.width > 0 && box.height > 0) {
-        const std::uint32_t wholeViewDraws = lastFrameTimes.objectDraws;
+        glScissor(box.x, box.y, box.width, box.height);
         UseObjectProgram(true);
         DrawBatches();
-        lastFrameTimes.litBoxDraws = lastFrameTimes.objectDraws - wholeViewDraws;
-        lastFrameTimes.objectDraws = wholeViewDraws;
+        lastFrameTimes.litBoxDraws = setDraws;
     }
+    lastFrameTimes.objectDraws = setDraws;
     glDisable(GL_SCISSOR_TEST);
+}
+
+// A sprite that lies wholly inside opaque sprites drawn after it changes no pixel. Covers
+// are unrotated sprites of fully opaque images with an opaque colour filter; walking the
+// draw order from the top, each sprite, widened by a pixel against rounding, is tested
+// against the union of the covers above it (covers that share an edge leave no pixel
+// between them). Characters, tile maps and UI are left alone:
+// they are never culled, so their bounds are not kept fresh.
+void GraphicsSystem::MarkHiddenSprites() {
+    EcsWorld& world = World();
+    hiddenSprites.assign(drawOrder.size(), false);
+    covers.clear();
+    const float pixel = PixelInWorldUnits();
+    for (std::size_t index = drawOrder.size(); index-- > 0;) {
+        const Entity entity = drawOrder[index].second;
+        if (IsCharacter(entity) || world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity))
+            continue;
+        auto& sprite = world.GetComponent<SpriteComponent>(entity);
+        const auto& transform = world.GetComponent<TransformComponent>(entity);
+        if (!sprite.active || transform.rotation != 0.f) continue;
+        const Area area{transform.bounds.min - pixel, transform.bounds.max + pixel};
+        int budget = COVER_TEST_BUDGET;
+        if (IsCovered(area, 0, budget)) {
+            hiddenSprites[index] = true;
+            continue;
+        }
+        LoadMissingTexture(sprite);
+        if (covers.size() >= MAX_COVERS || !sprite.texture.opaque || sprite.colour.a != 1.f) continue;
+        covers.push_back({transform.bounds.min, transform.bounds.max});
+    }
+}
+
+// Whether covers[first...] together hold `area`: the first cover that overlaps it either
+// holds it, or the up to four pieces of `area` around that cover must be held by the
+// covers after it. Each overlap spends one of `budget`; an area that runs the budget out
+// counts as not covered, so a crowded frame draws rather than searches.
+bool GraphicsSystem::IsCovered(const Area& area, std::size_t first, int& budget) const {
+    for (std::size_t index = first; index < covers.size(); ++index) {
+        const Area& cover = covers[index];
+        if (!Overlap(area, cover)) continue;
+        if (--budget < 0) return false;
+        if (Contains(cover, area)) return true;
+        const float middleLeft = std::max(area.min.x, cover.min.x), middleRight = std::min(area.max.x, cover.max.x);
+        const Area pieces[] = {
+            {area.min, {cover.min.x, area.max.y}},                 // left of the cover
+            {{cover.max.x, area.min.y}, area.max},                 // right of it
+            {{middleLeft, area.min.y}, {middleRight, cover.min.y}},  // below it
+            {{middleLeft, cover.max.y}, {middleRight, area.max.y}},  // above it
+        };
+        for (const Area& piece : pieces)
+            if (piece.min.x < piece.max.x && piece.min.y < piece.max.y && !IsCovered(piece, index + 1, budget))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// The larger side of a window pixel, in world units.
+float GraphicsSystem::PixelInWorldUnits() const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return 0.f;
+    return std::max(2.f * appState.viewHalfWidth / static_cast<float>(viewport[2]),
+                    2.f * appState.viewHalfHeight / static_cast<float>(viewport[3]));
 }
 
 void GraphicsSystem::CollectBatches() {
     EcsWorld& world = World();
     batchVertices.clear();
     batches.clear();
-    for (const auto& [z, entity] : drawOrder) {
+    MarkHiddenSprites();
+    lastFrameTimes.skippedSprites = 0;
+    for (std::size_t index = 0; index < drawOrder.size(); ++index) {
+        const Entity entity = drawOrder[index].second;
         if (world.HasComponent<UIComponent>(entity)) continue;
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         if (!sprite.active) continue;
@@ -444,10 +576,20 @@ void GraphicsSystem::CollectBatches() {
             AddTileMapToBatches(entity, sprite);
             continue;
         }
+        // A colour filter without alpha leaves every pixel as it was (blending clamps the
+        // alpha to 0 to 1), and so does a sprite behind opaque ones.
+        if (sprite.colour.a <= 0.f || hiddenSprites[index]) {
+            ++lastFrameTimes.skippedSprites;
+            continue;
+        }
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        AddToBatches(sprite.texture, ModelMatrix(transform, mirror), glm::vec4(sprite.uvScale, sprite.uvOffset),
-                     sprite.colour);
+        const glm::mat4 model = ModelMatrix(transform, mirror);
+        const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+        const int parts = ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
+            AddToBatches(sprite.texture, model, window, sprite.colour, box);
+        });
+        if (parts == 0) ++lastFrameTimes.skippedSprites;
     }
 }
 
@@ -463,27 +605,33 @@ void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite)
     for (const Tile& tile : tileMap.tiles) {
         if (!TileInView(tile, radius, view)) continue;
         model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
-        AddToBatches(sprite.texture, model, glm::vec4(tileMap.tileUVSize, tile.uMin, tile.vMin), sprite.colour);
+        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
+            AddToBatches(sprite.texture, model, window, sprite.colour, box);
+        });
     }
 }
 
 // Appends one sprite to the last batch, or starts a new batch when its image lies in
 // another array texture.
-void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window,
-                                  const glm::vec4& colour) {
-    if (batches.empty() || batches.back().array != texture.array) {
+void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
+                                  const glm::vec4& colour, const glm::vec4& box) {
+    // Opaque texels under an opaque colour replace what lies below them, blended or not.
+    const bool opaque = texture.opaque && colour.a == 1.f;
+    if (batches.empty() || batches.back().array != texture.array || batches.back().opaque != opaque) {
         Batch next;
         next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
         next.array = texture.array;
+        next.opaque = opaque;
         batches.push_back(next);
     }
     ++batches.back().count;
     const SpriteVertex vertex{glm::vec2(model[0]), glm::vec2(model[1]), glm::vec2(model[3]),
-                              window, colour, static_cast<float>(texture.layer)};
+                              window, colour, box, static_cast<float>(texture.layer)};
     batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
 }
 
-void GraphicsSystem::BatchedObjectPass() {
+void GraphicsSystem::UploadBatches() {
     if (batches.empty()) return;
     ReserveBatchSprites(batchVertices.size() / VERTICES_PER_SPRITE);
     batchBufferTurn = (batchBufferTurn + 1) % BATCH_BUFFERS;
@@ -499,8 +647,8 @@ void GraphicsSystem::BatchedObjectPass() {
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, window)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
     glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
+    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, box)));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    DrawBatches();
 }
 
 void GraphicsSystem::DrawBatches() {
@@ -509,10 +657,17 @@ void GraphicsSystem::DrawBatches() {
     glUniform1i(passUniforms->batched, 1);
     for (const Batch& batch : batches) DrawBatch(batch);
     glUniform1i(passUniforms->batched, 0);
+    glEnable(GL_BLEND);
     glBindVertexArray(spriteQuad.vertexArray);
 }
 
+// An opaque batch is drawn without blending, which saves a software rasteriser reading and
+// mixing every pixel it covers.
 void GraphicsSystem::DrawBatch(const Batch& batch) {
+    if (batch.opaque)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     if (batch.array != boundTexture) {
         boundTexture = batch.array;
         glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
@@ -603,14 +758,37 @@ void GraphicsSystem::StepScreenFade() {
     }
 }
 
+// Draws the parts the batched pass would draw, so both give the same picture; the colour
+// filter is set once, as a screen fade steps once per sprite draw, and a sprite with no
+// visible part is still drawn whole for that step.
 void GraphicsSystem::DrawSprite(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active) return;
     const auto& transform = world.GetComponent<TransformComponent>(entity);
     const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    DrawQuad(*passUniforms, sprite, ModelMatrix(transform, mirror));
+    const glm::mat4 model = ModelMatrix(transform, mirror);
+    const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+    const SpriteUniforms& uniforms = *passUniforms;
+    BindSpriteTexture(uniforms, sprite);
+    SetDrawColour(uniforms.colourFilter, sprite);
+    const int parts = ForEachVisiblePart(sprite.texture, window,
+                                         [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); });
+    if (parts == 0) DrawQuadPart(uniforms, model, window, WHOLE_QUAD);
     ++lastFrameTimes.objectDraws;
+}
+
+void GraphicsSystem::DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
+                                  const glm::vec4& box) {
+    SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
+    SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
+    if (!holdsValues || box != heldPart) {
+        heldPart = box;
+        glUniform4fv(uniforms.part, 1, glm::value_ptr(box));
+    }
+    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    holdsValues = true;
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
 
 void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
@@ -630,6 +808,7 @@ void GraphicsSystem::DrawUIElement(Entity entity) {
     DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f));
 }
 
+// Each tile's visible parts, as the batched pass draws them.
 void GraphicsSystem::DrawTileMap(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
@@ -638,7 +817,6 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
     const SpriteUniforms& uniforms = *passUniforms;
     BindSpriteTexture(uniforms, sprite);
-    SetVec2(uniforms.uvScale, tileMap.tileUVSize, heldUvScale);
     SetVec4(uniforms.colourFilter, sprite.colour);
     // Tile positions are world positions; only the transform's rotation and scale apply.
     const float radius = TileRadius(transform);
@@ -647,11 +825,9 @@ void GraphicsSystem::DrawTileMap(Entity entity) {
     for (const Tile& tile : tileMap.tiles) {
         if (!TileInView(tile, radius, view)) continue;
         model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
-        SetVec2(uniforms.uvOffset, {tile.uMin, tile.vMin}, heldUvOffset);
-        glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-        holdsValues = true;
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++lastFrameTimes.objectDraws;
+        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
+        lastFrameTimes.objectDraws += static_cast<std::uint32_t>(ForEachVisiblePart(
+            sprite.texture, window, [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); }));
     }
 }
 

@@ -64,6 +64,9 @@ public:
         // Draw calls the object pass made for the whole view, and those that drew the box
         // around the lights again.
         std::uint32_t objectDraws = 0, litBoxDraws = 0;
+        // Sprites the batched pass left out as they change no pixel: hidden behind opaque
+        // sprites, with a transparent colour filter, or with no visible texel in their window.
+        std::uint32_t skippedSprites = 0;
         // Whether the frame was drawn into the off-screen picture (and copied to the window).
         bool offscreen = false;
     };
@@ -102,23 +105,36 @@ private:
     // The object pass in batches: consecutive sprites and tiles of drawOrder go to the driver
     // as one draw while their images lie in one array texture (images of one size), so the
     // order is kept exactly. Used while no screen fade steps per draw; the picture is the
-    // same as drawing them one by one.
-    // Expects CollectBatches to have run.
-    void BatchedObjectPass();
+    // same as drawing them one by one. CollectBatches gathers them, UploadBatches sends
+    // their vertices, DrawBatches draws them from the uploaded buffer (again for each part
+    // of the viewport).
     void CollectBatches();
-    // Draws the collected batches again from the uploaded vertex buffer.
+    void UploadBatches();
     void DrawBatches();
+    // An axis-aligned world rectangle.
+    struct Area {
+        glm::vec2 min{0.f}, max{0.f};
+    };
+    // Fills hiddenSprites for drawOrder: the sprites that opaque sprites above them hide.
+    void MarkHiddenSprites();
+    bool IsCovered(const Area& area, std::size_t first, int& budget) const;
+    float PixelInWorldUnits() const;
+    // Covers kept a frame, and overlaps examined for one sprite, before giving up on hiding.
+    static constexpr std::size_t MAX_COVERS = 32;
+    static constexpr int COVER_TEST_BUDGET = 64;
+    std::vector<bool> hiddenSprites;
+    std::vector<Area> covers;
     // Selects the lit or unlit object program as the pass's program.
     void UseObjectProgram(bool lit);
     // The lit program's light loop runs for every fragment it draws, which a software
     // renderer pays for dearly. Lights reach only a part of the view, and outside it the
-    // two programs give the same picture: so a lit frame is drawn unlit, and the window
-    // box around the lit area is cleared and drawn again with the lights.
+    // two programs give the same picture: so a lit frame is drawn unlit around the window
+    // box that holds the lit area, and with the lights inside it.
     struct ScissorBox {
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<ScissorBox> LitScissorBox() const;
-    void RedrawLitBox(const ScissorBox& box);
+    void DrawAroundAndInLitBox(const ScissorBox& box);
     void ForegroundPass();
     void TextPass();
     void ScreenPass();
@@ -142,7 +158,7 @@ private:
     std::uint32_t matricesBuffer = 0;
     struct SpriteUniforms {
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,
-                     layer = -1, batched = -1, numLights = -1;
+                     layer = -1, batched = -1, numLights = -1, part = -1;
     };
     static void BindMatricesBlock(std::uint32_t program);
     static void ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& uniforms);
@@ -153,37 +169,45 @@ private:
     const SpriteUniforms* passUniforms = &objectUniforms;
     // Binds the array holding the sprite's image and selects its layer.
     void BindSpriteTexture(const SpriteUniforms& uniforms, SpriteComponent& sprite);
-    // One quad with the sprite's texture, uv window and colour filter.
+    // One quad with the sprite's texture, uv window and colour filter (UI elements).
     void DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model);
+    // The part `box` (fractions x0, y0, x1, y1 of the quad) of a sprite quad whose texture
+    // and colour are set; `window` holds the texture window's scale in xy and offset in zw.
+    void DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
+                      const glm::vec4& box);
     // What the current pass last gave the program; reset at the start of each pass.
     std::uint32_t boundTexture = 0;  // an array texture
     float heldLayer = 0.f;
     glm::vec2 heldUvScale{0.f}, heldUvOffset{0.f};
-    glm::vec4 heldColour{0.f};
+    glm::vec4 heldColour{0.f}, heldPart{0.f};
     bool holdsValues = false;
     void ForgetHeldValues();
 
     // Per-vertex values of a batched draw (each of a sprite's four vertices holds the same):
     // columns 0, 1 and 3 of the model matrix (their other components are fixed), the texture
-    // window (uvScale, uvOffset), the colour filter and the layer of the sprite's image in
-    // the batch's array texture. The shader takes the quad's corner from the vertex number,
+    // window (uvScale, uvOffset), the colour filter, the part of the quad drawn (fractions
+    // x0, y0, x1, y1: a sprite is drawn as the parts of its image with visible texels) and
+    // the layer of the sprite's image in the batch's array texture. The shader takes the quad's corner from the vertex number,
     // so a batch is one indexed draw of plain vertices: instanced draws cost a software
     // renderer an allocation and a copy per instance.
     struct SpriteVertex {
         glm::vec2 column0, column1, column3;
-        glm::vec4 window, colour;
+        glm::vec4 window, colour, box;
         float layer;
     };
     // One draw of the batched pass: sprites [first, first + count) of the vertex stream,
-    // whose images are all layers of the array texture `array`.
+    // whose images are all layers of the array texture `array`; opaque when every one is a
+    // fully opaque image under a colour filter of alpha 1.
     struct Batch {
         std::uint32_t first = 0, count = 0;
         std::uint32_t array = 0;
+        bool opaque = false;
     };
     void CreateBatchBuffers();
     // Makes room for `sprites` sprites in the vertex buffers and the index buffer.
     void ReserveBatchSprites(std::size_t sprites);
-    void AddToBatches(const Texture& texture, const glm::mat4& model, glm::vec4 window, const glm::vec4& colour);
+    void AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window, const glm::vec4& colour,
+                      const glm::vec4& box);
     void AddTileMapToBatches(Entity entity, SpriteComponent& sprite);
     void DrawBatch(const Batch& batch);
     // Two vertex buffers used in turn, so a frame never writes the one the last frame drew from.

@@ -16,6 +16,7 @@ namespace {
 
 // Images larger than this on either side are refused rather than risking a huge allocation.
 constexpr int MAX_IMAGE_SIDE = 16384;
+constexpr unsigned char OPAQUE_ALPHA = 255;
 // The first array of a size class has FIRST_ARRAY_LAYERS layers; each later one of the class
 // doubles the last one's layers, up to as many as fit in ARRAY_BYTES (at least one, at most
 // MAX_ARRAY_LAYERS). A class of few images then holds little unused storage, and a class of
@@ -71,7 +72,87 @@ TextureManager::Entry TextureManager::Decode(const std::string& path) {
         entry.texture.height = FALLBACK_SIZE;
         entry.pixels = CheckerPixels();
     }
+    MeasureCoverage(entry);
     return entry;
+}
+
+namespace {
+
+// The image is seen as a grid of up to PART_CELLS x PART_CELLS cells; a cell is needed when
+// a visible texel lies in it or within FILTER_REACH texels of it. A linearly filtered sample
+// at texel coordinate x (u times the width) blends the texels floor(x - 0.5) and the one
+// after it, so it meets no texel farther than 1.5 away; the reach keeps half a texel more
+// for rounding. Runs of needed cells in a row of cells make boxes, and boxes of equal runs
+// in consecutive rows merge.
+constexpr int PART_CELLS = 8;
+constexpr int FILTER_REACH = 2;
+
+struct CellBox {
+    int x0, x1, y0, y1;  // texel bounds, x1 and y1 excluded
+};
+
+std::vector<CellBox> NeededBoxes(const std::vector<unsigned char>& pixels, int width, int height) {
+    const int cellWidth = (width + PART_CELLS - 1) / PART_CELLS, cellHeight = (height + PART_CELLS - 1) / PART_CELLS;
+    const int columns = (width + cellWidth - 1) / cellWidth, rows = (height + cellHeight - 1) / cellHeight;
+    std::vector<bool> needed(static_cast<size_t>(columns * rows), false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] == 0) continue;
+            for (int row = std::max(0, (y - FILTER_REACH) / cellHeight); row <= std::min(rows - 1, (y + FILTER_REACH) / cellHeight); ++row)
+                for (int column = std::max(0, (x - FILTER_REACH) / cellWidth);
+                     column <= std::min(columns - 1, (x + FILTER_REACH) / cellWidth); ++column)
+                    needed[static_cast<size_t>(row * columns + column)] = true;
+        }
+    std::vector<CellBox> boxes;
+    std::vector<CellBox> open;  // boxes that reach the previous row of cells
+    for (int row = 0; row < rows; ++row) {
+        std::vector<CellBox> runs;
+        for (int column = 0; column < columns;) {
+            if (!needed[static_cast<size_t>(row * columns + column)]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && needed[static_cast<size_t>(row * columns + column)]) ++column;
+            runs.push_back({first * cellWidth, std::min(width, column * cellWidth), row * cellHeight,
+                            std::min(height, (row + 1) * cellHeight)});
+        }
+        std::vector<CellBox> stillOpen;
+        for (CellBox& run : runs) {
+            auto above = std::find_if(open.begin(), open.end(), [&](const CellBox& box) {
+                return box.x0 == run.x0 && box.x1 == run.x1;
+            });
+            if (above != open.end()) {
+                run.y0 = above->y0;
+                open.erase(above);
+            }
+            stillOpen.push_back(run);
+        }
+        boxes.insert(boxes.end(), open.begin(), open.end());
+        open = std::move(stillOpen);
+    }
+    boxes.insert(boxes.end(), open.begin(), open.end());
+    return boxes;
+}
+
+float BoxEdge(int texel, int size) {
+    if (texel <= 0) return -Texture::UNBOUNDED;
+    if (texel >= size) return Texture::UNBOUNDED;
+    return static_cast<float>(texel) / static_cast<float>(size);
+}
+
+}  // namespace
+
+void TextureManager::MeasureCoverage(Entry& entry) {
+    Texture& texture = entry.texture;
+    const int width = texture.width, height = texture.height;
+    bool opaque = true;
+    for (size_t texel = 3; texel < entry.pixels.size() && opaque; texel += 4) opaque = entry.pixels[texel] == OPAQUE_ALPHA;
+    texture.opaque = opaque;
+    auto parts = std::make_shared<std::vector<UvBox>>();
+    for (const CellBox& box : NeededBoxes(entry.pixels, width, height))
+        parts->push_back({BoxEdge(box.x0, width), BoxEdge(box.y0, height), BoxEdge(box.x1, width), BoxEdge(box.y1, height)});
+    texture.visibleParts = std::move(parts);
 }
 
 bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {

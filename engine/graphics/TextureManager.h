@@ -8,11 +8,18 @@
 // draws the sprite.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Vantor {
+
+// Texture coordinates from (minU, minV) to (maxU, maxV).
+struct UvBox {
+    float minU = 0.f, minV = 0.f, maxU = 1.f, maxV = 1.f;
+};
 
 struct Texture {
     std::int32_t width = 0;
@@ -22,6 +29,16 @@ struct Texture {
     // and each layer samples clamped to its own edges. The image has no texture of its own.
     std::uint32_t array = 0;
     std::uint32_t layer = 0;
+    // Whether every texel is fully opaque: a sprite of it drawn with an opaque colour hides
+    // whatever was drawn there before.
+    bool opaque = false;
+    // Disjoint boxes of texture coordinates outside which no sample, filtering included,
+    // meets a texel with any alpha: a draw may leave the rest of a sprite out. A side that
+    // reaches the image's edge is unbounded, as sampling clamps there. Null stands for the
+    // whole image; an empty list for an image with no visible texel.
+    std::shared_ptr<const std::vector<UvBox>> visibleParts;
+
+    static constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 };
 
 class TextureManager {
@@ -59,6 +76,8 @@ private:
     Entry Decode(const std::string& path);
     // Fills `entry` from the file; false (with a message) when it cannot be read.
     static bool DecodeFile(const std::string& path, Entry& entry);
+    // Sets the texture's opacity and visible parts from its decoded pixels.
+    static void MeasureCoverage(Entry& entry);
     void Upload(Entry& entry);
     // Copies the entry's pixels into a free layer of an array of its size and filter.
     void PlaceInArray(Entry& entry);

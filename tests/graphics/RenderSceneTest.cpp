@@ -1,8 +1,10 @@
 // What the renderer decides without drawing: textures, culling, draw order, light indices
 // and the screen fade's start. Runs headless: no OpenGL context exists here.
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <vector>
 
@@ -95,6 +97,56 @@ TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
     }
     std::remove(corrupt.c_str());
     std::remove(empty.c_str());
+}
+
+// What a decoded image tells the renderer about its texels: whether all are opaque, and the
+// boxes of texture coordinates outside which no filtered sample meets a visible one (the
+// cells of an 8 x 8 grid that hold a visible texel or lie within two texels of one, runs of
+// them merged; unbounded where they reach the image's edge).
+TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
+    constexpr float OPEN = Texture::UNBOUNDED;
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<int> alphas;  // row by row from the top
+        bool opaque;
+        std::vector<UvBox> parts;
+    };
+    const Case cases[] = {
+        {"all opaque", 2, 2, {255, 255, 255, 255}, true, {{-OPEN, -OPEN, OPEN, OPEN}}},
+        {"half alpha everywhere", 2, 1, {128, 128}, false, {{-OPEN, -OPEN, OPEN, OPEN}}},
+        // One visible texel at column 3, row 2 from the top (row 1 from the bottom) of 8 x 4.
+        {"one texel inside", 8, 4,
+         {0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 9, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0},
+         false, {{1.f / 8, -OPEN, 6.f / 8, OPEN}}},
+        {"visible along the left edge", 8, 2, {255, 0, 0, 0, 0, 0, 0, 0,  255, 255, 0, 0, 0, 0, 0, 0}, false,
+         {{-OPEN, -OPEN, 4.f / 8, OPEN}}},
+        // Cells of two texels: the ends and their neighbours within reach.
+        {"visible at both ends", 16, 1, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, false,
+         {{-OPEN, -OPEN, 4.f / 16, OPEN}, {12.f / 16, -OPEN, OPEN, OPEN}}},
+        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<unsigned char> rgba;
+        for (const int alpha : test.alphas) rgba.insert(rgba.end(), {200, 100, 50, static_cast<unsigned char>(alpha)});
+        const std::string path = testing::TempDir() + "coverage-" + std::to_string(&test - cases) + ".png";
+        ASSERT_NE(stbi_write_png(path.c_str(), test.width, test.height, 4, rgba.data(), test.width * 4), 0);
+        const Texture texture = TextureManager::Instance().GetTexture(path);
+        EXPECT_EQ(texture.opaque, test.opaque);
+        ASSERT_TRUE(texture.visibleParts);
+        ASSERT_EQ(texture.visibleParts->size(), test.parts.size());
+        for (size_t i = 0; i < test.parts.size(); ++i) {
+            const UvBox& part = (*texture.visibleParts)[i];
+            EXPECT_FLOAT_EQ(part.minU, test.parts[i].minU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.minV, test.parts[i].minV) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxU, test.parts[i].maxU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxV, test.parts[i].maxV) << "part " << i;
+        }
+        std::remove(path.c_str());
+    }
+    // The placeholder of an unreadable image is an opaque checker.
+    EXPECT_TRUE(TextureManager::Instance().GetTexture("Resources/Assets/NoSuchImage.png").opaque);
 }
 
 TEST_F(RenderSceneTest, AFontThatCannotBeReadLeavesTheGlyphTableEmpty) {

@@ -434,3 +434,89 @@ TEST_F(SpritePassTest, MoreImagesInARunThanOneBatchHolds) {
 }
 
 }  // namespace
+
+// The batched pass leaves out sprites that change no pixel: those wholly inside opaque
+// sprites drawn after them (one or several side by side), and those whose colour filter has
+// no alpha. Whatever it leaves out, its picture is the one drawing every sprite gives.
+TEST_F(SpritePassTest, SpritesThatChangeNoPixelAreLeftOutOfTheSamePicture) {
+    struct Cover {
+        glm::vec2 position, scale;
+        int z;
+        float alpha, rotation;
+    };
+    struct Case {
+        const char* name;
+        glm::vec2 hiddenScale;
+        float hiddenAlpha;
+        std::vector<Cover> covers;
+        std::uint32_t skipped;
+    };
+    const Case cases[] = {
+        {"inside one cover", {200.f, 200.f}, 1.f, {{{0.f, 0.f}, {400.f, 400.f}, 1, 1.f, 0.f}}, 1},
+        {"inside two covers side by side", {300.f, 300.f}, 1.f,
+         {{{-100.f, 0.f}, {200.f, 400.f}, 1, 1.f, 0.f}, {{100.f, 0.f}, {200.f, 400.f}, 2, 1.f, 0.f}}, 1},
+        {"sticking out between them", {300.f, 300.f}, 1.f,
+         {{{-120.f, 0.f}, {200.f, 400.f}, 1, 1.f, 0.f}, {{120.f, 0.f}, {200.f, 400.f}, 2, 1.f, 0.f}}, 0},
+        {"larger than the cover", {500.f, 300.f}, 1.f, {{{0.f, 0.f}, {400.f, 400.f}, 1, 1.f, 0.f}}, 0},
+        {"under a translucent cover", {200.f, 200.f}, 1.f, {{{0.f, 0.f}, {400.f, 400.f}, 1, 0.9f, 0.f}}, 0},
+        {"over the cover", {200.f, 200.f}, 1.f, {{{0.f, 0.f}, {400.f, 400.f}, -1, 1.f, 0.f}}, 0},
+        {"under a rotated cover", {100.f, 100.f}, 1.f, {{{0.f, 0.f}, {400.f, 400.f}, 1, 1.f, 0.3f}}, 0},
+        {"with a colour filter of no alpha", {200.f, 200.f}, 0.f, {}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetUpTestWorld();
+        graphics = World().GetSystem<GraphicsSystem>();
+        graphics->offscreenWanted = true;  // the single draws below go off-screen: compare like with like
+        MakeSprite({0.f, 0.f}, test.hiddenScale, 0, {1.f, 0.f, 0.f, test.hiddenAlpha});
+        for (const Cover& cover : test.covers) {
+            const Entity entity = MakeSprite(cover.position, cover.scale, cover.z, {0.f, 0.4f, 1.f, cover.alpha},
+                                             "Resources/Assets/Crate.png");
+            World().GetComponent<TransformComponent>(entity).rotation = cover.rotation;
+        }
+        const auto [batched, single] = RenderBatchedAndSingle();
+        Render();
+        EXPECT_EQ(graphics->lastFrameTimes.skippedSprites, test.skipped);
+        EXPECT_EQ(batched.CountDifferences(single), 0u);
+        if (!test.covers.empty()) EXPECT_GT(batched.CountNonBlack(), 0u);
+    }
+}
+
+// An image's transparent margins are not rasterised: a large sprite of a small visible
+// centre costs the fragments of that centre, and shows the same picture as drawn whole.
+TEST_F(SpritePassTest, TransparentMarginsOfAnImageAreNotRasterised) {
+    // 16 x 16, visible only in the 4 x 4 texels at its centre.
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool centre = x >= 6 && x < 10 && y >= 6 && y < 10;
+            rgba.insert(rgba.end(), {255, 255, 255, static_cast<unsigned char>(centre ? 255 : 0)});
+        }
+    const std::string image = WriteImage("margins.png", 16, 16, rgba);
+    graphics->offscreenWanted = true;
+    MakeSprite({100.f, 50.f}, {800.f, 800.f}, 0, GREEN, image);
+    const auto [batched, single] = RenderBatchedAndSingle();
+    EXPECT_EQ(batched.CountDifferences(single), 0u);
+    EXPECT_TRUE(batched.At({100.f, 50.f}).Near(ToRgb(GREEN))) << batched.At({100.f, 50.f});
+    EXPECT_TRUE(batched.At({100.f + 150.f, 50.f}).Near(BLACK)) << batched.At({250.f, 50.f});
+
+    graphics->offscreenWanted = false;  // the copy to the window would count every pixel
+    Render();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    graphics->Update();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    // The whole quad covers 800 x 800 world units, 512 x 512 pixels; the image's cells of
+    // 2 x 2 texels that lie within two texels of the visible ones span texels 4 to 11,
+    // 8 of its 16 a side.
+    const double pixelsPerUnit = WIDTH / 2000.0;
+    const double wholeQuad = std::pow(800.0 * pixelsPerUnit, 2.0);
+    const double kept = std::pow(800.0 * 8.0 / 16.0 * pixelsPerUnit, 2.0);
+    EXPECT_GT(samples, 0u);
+    EXPECT_LE(samples, static_cast<GLuint>(kept * 1.05));
+    EXPECT_LT(samples, static_cast<GLuint>(wholeQuad / 3));
+}
