@@ -581,8 +581,8 @@ def amethyst_seas():
     level.creature("Bubble Dark", "ElementBubble.png", 4, 950, -180, 100, 100, ELEMENT_BUBBLE, (PATROL_STATE, IDLE),
                    stats(speed=1.2, sight=15, waypoints=[(950, -180), (1200, -250), (1450, -300)]), tag="Hitchhike",
                    layer=DARK_LAYER, box_state="TRIGGER")
-    # One soul on the dark bubble's way, one high above the open sea on the way up to the reef.
-    level.souls([(1150, 330), (1200, -250)])
+    # One soul on the dark bubble's way, one in the middle of the reef.
+    level.souls([(1550, 540), (1200, -250)])
     level.ground(1400, 2100, -380, theme)
     # The far reef: the O key's spot (1535, 500).
     level.ledge(1535, 430, 400, theme)
