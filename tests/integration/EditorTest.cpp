@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -303,12 +304,15 @@ TEST_F(EditorTest, CtrlZUndoesEachKindOfEditExactlyAndCtrlYRedoesIt) {
         {"re-parent", "20 mouse 40 320\n21 down LMB\n22 mouse 40 314\n23 mouse 40 308\n24 mouse 40 303\n"
                       "25 mouse 42 303\n26 up LMB\n"},
     };
-    // The dump's entities, each whole as one line of text.
+    // The dump's entities, each whole as one line of text. The crosshair follows the mouse and
+    // the selection is the editor's view of the scene, not an edit: undo leaves both alone.
     const auto scene = [this](const char* name) {
-        const rapidjson::Document dump = Dump(name);
+        rapidjson::Document dump = Dump(name);
         std::vector<std::string> lines;
         if (!dump.IsObject() || !dump.HasMember("entities")) return lines;
-        for (const auto& entity : dump["entities"].GetArray()) {
+        for (auto& entity : dump["entities"].GetArray()) {
+            if (std::string_view(entity["name"].GetString()) == "crosshair") continue;
+            entity.RemoveMember("selected");
             rapidjson::StringBuffer text;
             rapidjson::Writer<rapidjson::StringBuffer> writer(text);
             entity.Accept(writer);
