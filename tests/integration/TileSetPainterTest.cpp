@@ -39,9 +39,10 @@ constexpr const char* FIRST_FILE = "300 566";
 // ((c - 16) * 61, (9 - r) * 61) for the view from (-1000, -562.5) to (1000, 562.5).
 constexpr int GRID_X = 671, GRID_Y = 58, CELL_PITCH = 22;
 constexpr int FIRST_COLUMN = 8, FIRST_ROW = 8, COLUMNS = 3, ROWS = 2;
-// The game's picture: world (x, y) is at window (640 + 0.64 x, 360 - 0.64 y); a 61-unit tile
-// covers 39 pixels. The painted area is world x -518.5 to -335.5, y -30.5 to 91.5.
-constexpr int AREA_LEFT = 309, AREA_RIGHT = 425, AREA_TOP = 302, AREA_BOTTOM = 379;
+// The game's picture fills the viewport from (264, 93), 752 x 409 pixels, for the view above:
+// world (x, y) is at window (264 + 0.376 (x + 1000), 93 + 0.3636 (562.5 - y)). The painted
+// area is world x -518.5 to -335.5, y -30.5 to 91.5; the box below stays two pixels inside it.
+constexpr int AREA_LEFT = 447, AREA_RIGHT = 512, AREA_TOP = 266, AREA_BOTTOM = 307;
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
