@@ -390,6 +390,7 @@ void GraphicsSystem::ObjectPass() {
     const bool lit = lightingSystem && lightingSystem->LightsSent();
     glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
+    WriteCameraMatrices();
     glActiveTexture(GL_TEXTURE0);
     lastFrameTimes.objectDraws = 0;
     lastFrameTimes.litBoxDraws = 0;
@@ -423,6 +424,15 @@ void GraphicsSystem::ObjectPass() {
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+// The world is drawn with this frame's camera, as the foreground and the editor's gizmo are;
+// the buffer is bound by the caller.
+void GraphicsSystem::WriteCameraMatrices() {
+    constexpr GLsizeiptr MATRIX_BYTES = MATRICES_SIZE / 2;
+    const glm::mat4 view = CameraView();
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, MATRIX_BYTES, glm::value_ptr(appState.projection));
+    glBufferSubData(GL_UNIFORM_BUFFER, MATRIX_BYTES, MATRIX_BYTES, glm::value_ptr(view));
 }
 
 void GraphicsSystem::UseObjectProgram(bool lit) {

@@ -125,6 +125,7 @@ private:
     std::vector<bool> hiddenSprites;
     std::vector<Area> covers;
     // Selects the lit or unlit object program as the pass's program.
+    void WriteCameraMatrices();
     void UseObjectProgram(bool lit);
     // The lit program's light loop runs for every fragment it draws, which a software
     // renderer pays for dearly. Lights reach only a part of the view, and outside it the

@@ -79,6 +79,18 @@ TEST_F(SpritePassTest, SpritesAreDrawnAtTheirTransformAndScale) {
         EXPECT_TRUE(picture.At(outside).Near(BLACK)) << outside.x << ", " << outside.y;
 }
 
+// The world follows the camera in the same frame: a sprite is drawn under this frame's
+// camera, not the one of the frame before.
+TEST_F(SpritePassTest, TheWorldIsDrawnWithThisFramesCamera) {
+    MakeSprite({0.f, 0.f}, {100.f, 100.f}, 0, GREEN);
+    Render();
+    CameraState::Instance().position = {400.f, 0.f};
+    const Picture moved = Render(1);
+    // Picture::At maps through the current camera: the sprite sits at world (0, 0) on it.
+    EXPECT_TRUE(moved.At({0.f, 0.f}).Near(ToRgb(GREEN))) << moved.At({0.f, 0.f});
+    EXPECT_TRUE(moved.At({400.f, 0.f}).Near(BLACK)) << moved.At({400.f, 0.f});
+}
+
 TEST_F(SpritePassTest, UIDrawsOverTheWorldAndInactiveUINotAtAll) {
     EcsWorld& world = World();
     const Entity shown = MakeSprite({-300.f, 0.f}, {200.f, 200.f}, -100, RED);
