@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -29,9 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <rapidjson/document.h>
-
 #include "app/Application.h"
+#include "engine/serialization/ObjectFactory.h"
 
 namespace fs = std::filesystem;
 
@@ -77,16 +77,10 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
 namespace {
 
 std::vector<std::string> ListedLevels() {
-    std::ifstream in(fs::path(VANTOR_SOURCE_DIR) / "Resources/Levels.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    rapidjson::Document list;
-    list.Parse(text.str().c_str());
     std::vector<std::string> names;
-    if (!list.IsObject() || !list.HasMember("Files") || !list["Files"].IsString()) return names;
-    std::stringstream files(list["Files"].GetString());
-    for (std::string name; std::getline(files, name, ';');)
-        if (!name.empty()) names.push_back(name);
+    std::string error;
+    if (!Vantor::ObjectFactory::ReadLevelList((fs::path(VANTOR_SOURCE_DIR) / Vantor::LEVEL_LIST_PATH).string(), names, error))
+        std::cerr << "LevelFrameBench: level list " << error << "\n";
     return names;
 }
 

@@ -743,23 +743,30 @@ Entity ObjectFactory::InstantiateArchetype(const std::string& name, bool addToHi
 
 // ---- level list -----------------------------------------------------------------------------
 
-bool ObjectFactory::LoadLevelList(const std::string& path) {
+bool ObjectFactory::ReadLevelList(const std::string& path, std::vector<std::string>& names, std::string& error) {
     rapidjson::Document document;
-    std::string error;
     if (ReadJsonFile(path, document, error) != JsonRead::Ok) {
-        std::cerr << "Level list \"" << path << "\" " << error << "; no levels are listed\n";
+        error = "\"" + path + "\" " + error;
         return false;
     }
     const Members members = document.IsObject() ? IndexMembers(document) : Members{};
     KeyReader keys(members, path);
     std::string files;
     if (!keys.String("Files", files)) {
-        std::cerr << "Level list " << keys.message << "; no levels are listed\n";
+        error = keys.message;
         return false;
     }
-    std::vector<std::string>& levels = SceneState::Instance().levels;
     for (const std::string& name : TextForm::Split(files))
-        if (!name.empty()) levels.push_back(name);
+        if (!name.empty()) names.push_back(name);
+    return true;
+}
+
+bool ObjectFactory::LoadLevelList(const std::string& path) {
+    std::string error;
+    if (!ReadLevelList(path, SceneState::Instance().levels, error)) {
+        std::cerr << "Level list " << error << "; no levels are listed\n";
+        return false;
+    }
     return true;
 }
 

@@ -76,6 +76,9 @@ public:
 
     // The level list ("Files"): appends to SceneState::levels / writes them back.
     bool LoadLevelList(const std::string& path);
+    // The level file names a level list holds, in order; false with `error` set when the
+    // file does not read or has no "Files" text.
+    static bool ReadLevelList(const std::string& path, std::vector<std::string>& names, std::string& error);
     bool SaveLevelList();
 
     // Member writers: set one key of a JSON file and rewrite it. Each returns true on

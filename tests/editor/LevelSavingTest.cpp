@@ -15,18 +15,14 @@
 #include "engine/serialization/SaveComponent.h"
 #include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/FileText.h"
 
 namespace Vantor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 class LevelSavingTest : public ::testing::Test {
 protected:

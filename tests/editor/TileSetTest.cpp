@@ -18,6 +18,7 @@
 #include "engine/graphics/ViewArea.h"
 #include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/FileText.h"
 
 namespace Vantor {
 namespace {
@@ -27,12 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* ATLAS = "Resources/Assets/TilesForest.png";
 constexpr const char* LEVEL = "Level 9.json";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 class TileSetTest : public ::testing::Test {
 protected:

@@ -17,29 +17,17 @@
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ShippedLevels.h"
 
 using namespace Vantor;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
-std::vector<std::string> ListedLevels() {
-    rapidjson::Document list;
-    list.Parse(ReadAll("Resources/Levels.json").c_str());
-    std::vector<std::string> names;
-    if (!list.IsObject() || !list.HasMember("Files") || !list["Files"].IsString()) return names;
-    std::stringstream files(list["Files"].GetString());
-    for (std::string name; std::getline(files, name, ';');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
+using Vantor::Testing::ListedLevels;
 
 // The levels the game needs by name: the title, the first level, the hub, the soul levels,
 // the screens after each ending, the main menu and the credits.

@@ -24,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,12 +54,7 @@ constexpr const char* FIRST_FILE = "300 566";
 constexpr const char* FIXTURE_LEVEL = "Level 2.json";
 constexpr unsigned RIGIDBODY_BIT = 1u << 1;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 // A click at `point` spread over three frames from `frame`.
 std::string Click(int frame, const char* point) {

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,12 +28,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 class ExecutableTest : public ::testing::Test {
 protected:

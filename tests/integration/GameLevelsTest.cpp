@@ -10,29 +10,16 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "tests/support/FileText.h"
+#include "tests/support/ShippedLevels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
-std::vector<std::string> ListedLevels() {
-    rapidjson::Document list;
-    list.Parse(ReadAll(fs::path(VANTOR_SOURCE_DIR) / "Resources/Levels.json").c_str());
-    std::vector<std::string> names;
-    if (!list.IsObject() || !list.HasMember("Files") || !list["Files"].IsString()) return names;
-    std::stringstream files(list["Files"].GetString());
-    for (std::string name; std::getline(files, name, ';');)
-        if (!name.empty()) names.push_back(name);
-    return names;
-}
+using Vantor::Testing::ListedLevels;
 
 class GameLevelsTest : public ::testing::TestWithParam<std::string> {};
 

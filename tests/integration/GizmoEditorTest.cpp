@@ -20,6 +20,7 @@
 #include <stb/stb_image.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,7 @@ constexpr const char* FIXTURE_LEVEL = "Level 3.json";
 // The centre handle's colour (translate and scale).
 constexpr unsigned char CENTRE_RGB[3] = {70, 130, 255};
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 std::string At(int frame) { return std::to_string(frame); }
 

@@ -14,17 +14,13 @@
 #include <stb/stb_image.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 // The window is the 1280 x 720 virtual screen and shows 2000 world units across, centred on
 // the camera: a menu entity's offset from the camera gives its pixel.

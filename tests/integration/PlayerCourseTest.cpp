@@ -12,17 +12,13 @@
 #include <rapidjson/document.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 // The x and y of the Transform record in an entity's text.
 bool TransformPosition(const std::string& record, float& x, float& y) {

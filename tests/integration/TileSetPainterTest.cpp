@@ -19,6 +19,7 @@
 #include <stb/stb_image.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +45,7 @@ constexpr int FIRST_COLUMN = 8, FIRST_ROW = 8, COLUMNS = 3, ROWS = 2;
 // area is world x -518.5 to -335.5, y -30.5 to 91.5; the box below stays two pixels inside it.
 constexpr int AREA_LEFT = 447, AREA_RIGHT = 512, AREA_TOP = 266, AREA_BOTTOM = 307;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 std::string Click(int frame, const std::string& point) {
     return std::to_string(frame) + " mouse " + point + "\n" + std::to_string(frame + 1) + " down LMB\n" +

@@ -20,6 +20,7 @@
 #include <stb/stb_image.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +54,7 @@ constexpr Box PAUSE_BUTTON{311, 49, 348, 65};
 constexpr const char* FILE_ERROR_CLOSE = "485 378";
 constexpr const char* FIXTURE_LEVEL = "Level 3.json";
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 std::string At(int frame) { return std::to_string(frame); }
 
