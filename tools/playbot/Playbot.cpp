@@ -239,7 +239,7 @@ private:
         if (v == "jump") return JumpNow(step);
         if (v == "land") return Grounded() && Controllable() ? Outcome::Done : Outcome::Wait;
         if (v == "fall") return FallBelow(step);
-        if (v == "peak") return !Grounded() && Velocity().y <= 0.f ? Outcome::Done : Outcome::Wait;
+        if (v == "peak") return Peak();
         if (v == "press") return a.size() == 1 ? Press(a[0]) : Bad(step, "press KEY");
         if (v == "hold") return HoldKey(step);
         if (v == "release") return a.size() == 1 ? (Up(a[0]), Outcome::Done) : Bad(step, "release KEY");
@@ -377,6 +377,17 @@ private:
         }
         Up("Space");
         return Outcome::Done;
+    }
+
+    // Waits for the top of a jump: first rising, then no longer. The ground flag cannot tell:
+    // the game may set it again in a jump's first frame, while the body already rises.
+    Outcome Peak() {
+        if (Character() == NO_ENTITY) return Outcome::Wait;
+        if (phase == 0) {
+            if (Velocity().y > STANDING_SPEED) phase = 1;
+            return Outcome::Wait;
+        }
+        return Velocity().y <= 0.f ? Outcome::Done : Outcome::Wait;
     }
 
     // Waits until the character is below y (falling through a bridge, down a shaft).
