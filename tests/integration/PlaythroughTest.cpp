@@ -56,6 +56,12 @@ const RunGoal RUNS[] = {
      {"Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json", "Level 16.json", "Level 17.json",
       "Level 16.json", "Level 18.json"},
      SoulRule::None},
+    {"true-ending", {"Level 1.json", "Level 10.json", "Level 16.json", "Level 19.json", "Level 20.json"},
+     SoulRule::Every},
+    {"kavi-ending", {"Level 1.json", "Level 10.json", "Level 16.json", "Level 28.json", "Level 20.json"},
+     SoulRule::MostButNotAll},
+    {"somi-ending", {"Level 1.json", "Level 10.json", "Level 16.json", "Level 27.json", "Level 20.json"},
+     SoulRule::MostButNotAll},
 };
 
 void PrintTo(const RunGoal& run, std::ostream* out) { *out << run.name; }

@@ -48,6 +48,8 @@ constexpr std::int64_t DEFAULT_TIMEOUT = 1800;
 constexpr float DEFAULT_TOLERANCE = 20.f;
 // Below this horizontal speed the character counts as standing.
 constexpr float STANDING_SPEED = 60.f;
+// A jump that has not lifted the character this many frames after its press did not happen.
+constexpr std::int64_t JUMP_CHECK_FRAMES = 4;
 // The soul levels whose counts every milestone records.
 constexpr std::int32_t SOUL_LEVELS[] = {15, 17, 18};
 constexpr const char* FRAME_TIME = "0.017";
@@ -239,7 +241,7 @@ private:
         if (v == "jump") return JumpNow(step);
         if (v == "land") return Grounded() && Controllable() ? Outcome::Done : Outcome::Wait;
         if (v == "fall") return FallBelow(step);
-        if (v == "peak") return !Grounded() && Velocity().y <= 0.f ? Outcome::Done : Outcome::Wait;
+        if (v == "peak") return Peak();
         if (v == "press") return a.size() == 1 ? Press(a[0]) : Bad(step, "press KEY");
         if (v == "hold") return HoldKey(step);
         if (v == "release") return a.size() == 1 ? (Up(a[0]), Outcome::Done) : Bad(step, "release KEY");
@@ -366,17 +368,42 @@ private:
         return Outcome::Wait;
     }
 
-    // Presses jump on the ground; the held direction keys stay as they are.
+    // Presses jump on the ground; the held direction keys stay as they are. The game's ground
+    // flag may still be set after the character walked off an edge, and a press then does
+    // nothing; so the step is done only once the character rises, and presses again if it
+    // does not within JUMP_CHECK_FRAMES.
     Outcome JumpNow(const Step& step) {
         if (!step.args.empty()) return Bad(step, "jump");
-        if (phase == 0) {
-            if (!Grounded() || !Controllable() || PlayerStatus::Instance().isJumping) return Outcome::Wait;
+        if (Character() == NO_ENTITY) return Outcome::Wait;
+        const auto& controller = World().GetComponent<PlayerControllerComponent>(Character());
+        switch (phase) {
+        case 0:
+            if (!Grounded() || !Controllable() || PlayerStatus::Instance().isJumping || controller.jumpTimer > 0.f)
+                return Outcome::Wait;
             Down("Space");
+            pressFrame = now;
             phase = 1;
             return Outcome::Wait;
+        case 1:
+            Up("Space");
+            phase = 2;
+            return Outcome::Wait;
+        default:
+            if (Velocity().y > STANDING_SPEED) return Outcome::Done;
+            if (now - pressFrame >= JUMP_CHECK_FRAMES) phase = 0;
+            return Outcome::Wait;
         }
-        Up("Space");
-        return Outcome::Done;
+    }
+
+    // Waits for the top of a jump: first rising, then no longer. The ground flag cannot tell:
+    // the game may set it again in a jump's first frame, while the body already rises.
+    Outcome Peak() {
+        if (Character() == NO_ENTITY) return Outcome::Wait;
+        if (phase == 0) {
+            if (Velocity().y > STANDING_SPEED) phase = 1;
+            return Outcome::Wait;
+        }
+        return Velocity().y <= 0.f ? Outcome::Done : Outcome::Wait;
     }
 
     // Waits until the character is below y (falling through a bridge, down a shaft).
@@ -556,6 +583,7 @@ private:
     std::int64_t stepFrame = -1;
     std::int64_t timeout = DEFAULT_TIMEOUT;
     int phase = 0;
+    std::int64_t pressFrame = 0;
     std::uint64_t counterBefore = 0;
     std::string startLevel;
     std::int64_t now = 0;
