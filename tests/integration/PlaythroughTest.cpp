@@ -19,6 +19,7 @@
 #include <rapidjson/document.h>
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -31,12 +32,7 @@ constexpr double POSITION_TOLERANCE = 0.01;
 // A whole run replays in well under a minute without drawing; the bound only catches a hang.
 constexpr std::chrono::seconds REPLAY_LIMIT{600};
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Vantor::Testing::ReadAll;
 
 bool ParseFile(const fs::path& path, rapidjson::Document& document) {
     document.Parse(ReadAll(path).c_str());
