@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "editor/EditorLog.h"
+#include "editor/FileDrops.h"
 #include "editor/InspectorRules.h"
 #include "engine/audio/AudioEmitterComponent.h"
 #include "engine/audio/SoundManager.h"
@@ -48,7 +49,6 @@ constexpr std::size_t TEXT_BUFFER_SIZE = 128;
 constexpr const char* FLOAT_FORMAT = "%.3f";
 constexpr const char* ASSETS_FOLDER = "Resources/Assets/";
 constexpr const char* SOUNDS_FOLDER = "Resources/Sounds/";
-constexpr const char* DATA_PAYLOAD = "Data";
 constexpr const char* TEXTURE_ERROR = "Texture Error";
 constexpr const char* SOUND_ERROR = "Sound Error";
 const ImVec4 LEVEL_COLOUR{0.23f, 0.75f, 0.92f, 1.f};
@@ -91,25 +91,6 @@ std::string TakeBuffer(char* buffer) {
     std::string typed = buffer;
     buffer[0] = '\0';
     return typed;
-}
-
-// A "Data" payload dropped on the last item, or null.
-const FileRecord* DroppedFile() {
-    const FileRecord* record = nullptr;
-    if (ImGui::BeginDragDropTarget()) {
-        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(DATA_PAYLOAD))
-            record = *static_cast<const FileRecord* const*>(payload->Data);
-        ImGui::EndDragDropTarget();
-    }
-    return record;
-}
-
-void ErrorPopup(const char* name, const char* text) {
-    if (ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::TextUnformatted(text);
-        if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
 }
 
 // ---- transform and parent link ------------------------------------------------------------

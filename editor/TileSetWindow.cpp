@@ -10,6 +10,7 @@
 
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
+#include "editor/FileDrops.h"
 #include "editor/InspectorRules.h"
 #include "editor/LevelSaving.h"
 #include "engine/core/EcsWorld.h"
@@ -25,7 +26,6 @@ namespace Vantor {
 namespace {
 
 constexpr const char* WINDOW_NAME = "TileSet";
-constexpr const char* DATA_PAYLOAD = "Data";
 constexpr const char* TEXTURE_ERROR = "Texture Error";
 constexpr const char* TILESET_KEY = "Tileset";
 constexpr const char* MAP_NAME = "TileMap";
@@ -62,17 +62,6 @@ std::unordered_map<std::uint64_t, std::size_t> IndexByPosition(const std::vector
 
 ImTextureID Preview(const std::string& path) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(TextureManager::Instance().GetPreviewTexture(path)));
-}
-
-// A "Data" payload dropped on the last item, or null.
-const FileRecord* DroppedFile() {
-    const FileRecord* record = nullptr;
-    if (ImGui::BeginDragDropTarget()) {
-        if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(DATA_PAYLOAD))
-            record = *static_cast<const FileRecord* const*>(payload->Data);
-        ImGui::EndDragDropTarget();
-    }
-    return record;
 }
 
 }  // namespace
@@ -450,11 +439,7 @@ void ImGuiTileSet::DrawControls() {
         ImGui::Dummy(atlasSize);
     if (const FileRecord* file = DroppedFile(); file && !DropAtlas(*file) && !IsTextureFile(*file))
         ImGui::OpenPopup(TEXTURE_ERROR);
-    if (ImGui::BeginPopupModal(TEXTURE_ERROR, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::TextUnformatted("Error!, Please only put in texture files!");
-        if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
+    ErrorPopup(TEXTURE_ERROR, "Error!, Please only put in texture files!");
     DrawAtlasPicker();
     ImGui::TextUnformatted(texturePath.c_str());
     const std::int32_t previousMode = mode;

@@ -8,6 +8,7 @@
 
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
+#include "editor/FileDrops.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 
@@ -16,7 +17,6 @@ namespace Vantor {
 namespace {
 
 constexpr const char* RESOURCES_ROOT = "Resources";
-constexpr const char* DATA_PAYLOAD = "Data";
 constexpr std::size_t GRAPH_ROOM = 30;
 constexpr double NANOSECONDS_PER_MICROSECOND = 1000.0;
 constexpr float MILLISECONDS_PER_SECOND = 1000.f;

@@ -8,6 +8,7 @@
 
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
+#include "editor/FileDrops.h"
 #include "editor/LevelSaving.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
@@ -24,7 +25,6 @@ namespace Vantor {
 
 namespace {
 
-constexpr const char* DATA_PAYLOAD = "Data";
 constexpr const char* FILE_ERROR_POPUP = "File Error";
 constexpr const char* JSON_EXTENSION = "json";
 
@@ -201,7 +201,7 @@ void ImGuiEditorViewport::Update() {
         GamePicture();
         DropTarget();
         DrawGizmos();
-        FileErrorPopup();
+        ErrorPopup(FILE_ERROR_POPUP, "Error!, Please only put in level files or prefabs!");
         ImGui::EndChild();
     }
     ImGui::End();
@@ -272,19 +272,7 @@ void ImGuiEditorViewport::GamePicture() {
 }
 
 void ImGuiEditorViewport::DropTarget() {
-    if (!ImGui::BeginDragDropTarget()) return;
-    if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(DATA_PAYLOAD)) {
-        const FileRecord* file = *static_cast<const FileRecord* const*>(payload->Data);
-        if (file && !ApplyDrop(*file)) ImGui::OpenPopup(FILE_ERROR_POPUP);
-    }
-    ImGui::EndDragDropTarget();
-}
-
-void ImGuiEditorViewport::FileErrorPopup() {
-    if (!ImGui::BeginPopupModal(FILE_ERROR_POPUP, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    ImGui::Text("Error!, Please only put in level files or prefabs!");
-    if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    if (const FileRecord* file = DroppedFile(); file && !ApplyDrop(*file)) ImGui::OpenPopup(FILE_ERROR_POPUP);
 }
 
 }  // namespace Vantor

@@ -71,7 +71,6 @@ private:
     void DrawGizmos();
     void GamePicture();
     void DropTarget();
-    void FileErrorPopup();
 
     glm::vec2 imageMin{0.f, 0.f};
     glm::vec2 imageSize{0.f, 0.f};

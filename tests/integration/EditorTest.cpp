@@ -20,11 +20,11 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/FileText.h"
+#include "tests/support/Screenshots.h"
 
 namespace fs = std::filesystem;
 
@@ -150,25 +150,7 @@ protected:
     std::string errors;
 };
 
-// Mean absolute difference of the RGB values of two screenshots inside a rectangle.
-double RegionDifference(const fs::path& a, const fs::path& b, int x0, int y0, int x1, int y1) {
-    int width = 0, height = 0, channels = 0, widthB = 0, heightB = 0;
-    unsigned char* first = stbi_load(a.c_str(), &width, &height, &channels, 3);
-    unsigned char* second = stbi_load(b.c_str(), &widthB, &heightB, &channels, 3);
-    double total = 0.0;
-    int count = 0;
-    if (first && second && width == widthB && height == heightB) {
-        for (int y = y0; y < y1 && y < height; ++y)
-            for (int x = x0; x < x1 && x < width; ++x)
-                for (int c = 0; c < 3; ++c, ++count) {
-                    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3 + c;
-                    total += std::abs(static_cast<int>(first[at]) - static_cast<int>(second[at]));
-                }
-    }
-    stbi_image_free(first);
-    stbi_image_free(second);
-    return count > 0 ? total / count : -1.0;
-}
+using Vantor::Testing::RegionDifference;
 
 }  // namespace
 

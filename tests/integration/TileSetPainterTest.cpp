@@ -16,10 +16,10 @@
 #include <vector>
 
 #include <rapidjson/document.h>
-#include <stb/stb_image.h>
 
 #include "tests/support/GameProcess.h"
 #include "tests/support/FileText.h"
+#include "tests/support/Screenshots.h"
 
 namespace fs = std::filesystem;
 
@@ -56,29 +56,7 @@ std::string Cell(int column, int row) {
     return std::to_string(GRID_X + CELL_PITCH * column) + " " + std::to_string(GRID_Y + CELL_PITCH * row);
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    explicit Picture(const fs::path& path) {
-        int channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
-        if (pixels) rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
-        stbi_image_free(pixels);
-    }
-    // Mean absolute difference of the RGB values inside the painted area.
-    double AreaDifference(const Picture& other) const {
-        double total = 0.0;
-        int count = 0;
-        if (rgb.empty() || other.rgb.size() != rgb.size()) return -1.0;
-        for (int y = AREA_TOP; y < AREA_BOTTOM; ++y)
-            for (int x = AREA_LEFT; x < AREA_RIGHT; ++x)
-                for (int c = 0; c < 3; ++c, ++count) {
-                    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3 + c;
-                    total += std::abs(static_cast<int>(rgb[at]) - static_cast<int>(other.rgb[at]));
-                }
-        return total / count;
-    }
-};
+using Vantor::Testing::RegionDifference;
 
 class TileSetPainterTest : public ::testing::Test {
 protected:
@@ -139,9 +117,11 @@ TEST_F(TileSetPainterTest, APainted3By2AreaSavesAndLoadsBackToTheSameTilesAndPic
 
     // A fresh start loads the text back: the same tiles, and the same picture where they are.
     ASSERT_EQ(Run("", {"--frames", "6", "--screenshot", "4:loaded.png"}), 0) << errors;
-    const Picture before(folder / "before.png"), painted(folder / "painted.png"), loaded(folder / "loaded.png");
-    EXPECT_GT(painted.AreaDifference(before), 20.0) << "the painted tiles show in the game's picture";
-    EXPECT_LT(loaded.AreaDifference(painted), 1.0);
+    const auto areaDifference = [this](const char* a, const char* b) {
+        return RegionDifference(folder / a, folder / b, AREA_LEFT, AREA_TOP, AREA_RIGHT, AREA_BOTTOM);
+    };
+    EXPECT_GT(areaDifference("painted.png", "before.png"), 20.0) << "the painted tiles show in the game's picture";
+    EXPECT_LT(areaDifference("loaded.png", "painted.png"), 1.0);
     // Saving the whole level writes the same text again.
     ASSERT_EQ(Run("3 down Ctrl\n4 down S\n5 up S\n6 up Ctrl\n", {"--frames", "9"}), 0) << errors;
     EXPECT_EQ(SavedTileSet(), expected);
