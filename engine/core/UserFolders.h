@@ -1,0 +1,29 @@
+#pragma once
+// The per-user folders the game writes into, after the XDG base directory convention: the
+// player's data (progress) under $XDG_DATA_HOME/vantor, configuration (settings, the
+// editor's window layout) under $XDG_CONFIG_HOME/vantor, state (logs) under
+// $XDG_STATE_HOME/vantor. Nothing here touches the disk until EnsureUserFolder is called.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+namespace Vantor {
+
+enum class UserFolder { Data, Config, State, Count };
+
+// The folder's path: $XDG_DATA_HOME/vantor (CONFIG, STATE) when that variable holds an
+// absolute path; otherwise $HOME/.local/share/vantor, $HOME/.config/vantor or
+// $HOME/.local/state/vantor. A relative or empty XDG value is ignored, as the convention
+// asks. Empty when no home folder is known either (HOME unset or relative and no password
+// entry). Reads the environment on every call, so a test may point it elsewhere.
+std::filesystem::path UserFolderPath(UserFolder folder);
+
+// UserFolderPath, made (with its missing parents, mode 0700) when it does not exist yet.
+// Nothing, after one message on stderr naming the folder and the reason, when it cannot be
+// made or is not a folder.
+std::optional<std::filesystem::path> EnsureUserFolder(UserFolder folder);
+
+// "data", "config" or "state", for messages.
+const char* UserFolderName(UserFolder folder);
+
+}  // namespace Vantor
