@@ -75,7 +75,8 @@ private:
 
     void StartEngine() {
         EcsWorld& world = World();
-        world.Systems().gameIsRunning = true;
+        // The editor opens the level as a document to edit: stopped until Play.
+        world.Systems().gameIsRunning = !options.editor;
         world.Systems().editorEnabled = options.editor;
         RegisterComponents(world);
         RegisterSystems(world);

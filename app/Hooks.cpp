@@ -1,6 +1,7 @@
 #include "Hooks.h"
 
 #include "app/Application.h"
+#include "editor/EditorSystem.h"
 #include "editor/TileSetWindow.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundManager.h"
@@ -113,6 +114,9 @@ void ConnectTileSet(EcsWorld& world) {
     world.Systems().transitionHooks.dropTileMap = [] { ImGuiTileSet::Instance().DropMap(); };
 }
 
+// Each load gives the editor the level's document and the player's state as play starts.
+void ConnectEditor() { SceneManager::Instance().levelLoaded = EditorSystem::LevelLoaded; }
+
 void ConnectRenderer(EcsWorld& world) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     if (!graphics) return;
@@ -134,6 +138,7 @@ void ConnectLayers(EcsWorld& world) {
     ConnectAudio(world);
     ConnectParticles(world);
     ConnectTileSet(world);
+    ConnectEditor();
 }
 
 }  // namespace Vantor

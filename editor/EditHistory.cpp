@@ -9,7 +9,11 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/TextForm.h"
 #include "engine/core/TransformComponent.h"
+#include "engine/graphics/FadeComponent.h"
+#include "engine/graphics/MaskingComponent.h"
+#include "engine/graphics/TileMapText.h"
 #include "game/SceneManager.h"
+#include "game/StatsComponent.h"
 
 namespace Vantor {
 
@@ -19,6 +23,41 @@ namespace {
 constexpr int MAX_DESCENDANT_DEPTH = 64;
 
 ComponentType LinkType() { return GetComponentType<ChildComponent>(); }
+
+// The tile map's tiles go through the level's tile text, which needs an atlas name.
+constexpr const char* UNDO_ATLAS = "undo";
+
+const char* Flag(bool value) { return value ? "1" : "0"; }
+
+// The fields the inspector edits that no entity record keeps, as text: every component's
+// active flag, a fade's direction, a mask's switch, the stats' level choice, and the tile
+// map's tiles (the level keeps them apart, under "Tileset").
+std::string UnsavedState(BaseComponent& component) {
+    std::string text = Flag(component.active);
+    if (const auto* fade = dynamic_cast<const FadeComponent*>(&component)) return text + Flag(fade->fadingIn);
+    if (const auto* mask = dynamic_cast<const MaskingComponent*>(&component)) return text + Flag(mask->maskActive);
+    if (const auto* stats = dynamic_cast<const StatsComponent*>(&component)) return text + std::to_string(stats->level);
+    if (const auto* map = dynamic_cast<const TileMapComponent*>(&component))
+        return text + TileSetToText(UNDO_ATLAS, map->tiles);
+    return text;
+}
+
+void RestoreUnsaved(BaseComponent& component, const std::string& text) {
+    if (text.empty()) return;
+    component.active = text[0] == '1';
+    const std::string own = text.substr(1);
+    if (auto* fade = dynamic_cast<FadeComponent*>(&component)) {
+        fade->fadingIn = own == "1";
+    } else if (auto* mask = dynamic_cast<MaskingComponent*>(&component)) {
+        mask->maskActive = own == "1";
+    } else if (auto* stats = dynamic_cast<StatsComponent*>(&component)) {
+        TextForm::ToInt(own, stats->level);
+    } else if (auto* map = dynamic_cast<TileMapComponent*>(&component)) {
+        TileSetRead read;
+        std::string problem;
+        if (TileSetFromText(own, read, problem)) map->tiles = std::move(read.tiles);
+    }
+}
 
 bool SameChild(const ChildComponent& a, const ChildComponent& b) {
     return a.isDirty == b.isDirty && a.resyncLocal == b.resyncLocal && a.followParent == b.followParent &&
@@ -89,7 +128,7 @@ void KeepDifferences(std::vector<EditHistory::ComponentText>& before, std::vecto
             was.push_back({fresh->type, false, {}});
             now.push_back(std::move(*fresh++));
         } else {
-            if (old->body != fresh->body) {
+            if (old->body != fresh->body || old->unsaved != fresh->unsaved) {
                 was.push_back(std::move(*old));
                 now.push_back(std::move(*fresh));
             }
@@ -160,8 +199,9 @@ EditHistory::EntityState EditHistory::Capture(Entity entity) {
         const ComponentInfo* component = world.Catalog().Find(type);
         if (!component) continue;
         // A type whose record is rebuilt at run time keeps only its membership.
-        std::string body = component->record.writesBody ? component->get(world, entity).Serialize() : std::string();
-        state.components.push_back({type, true, std::move(body)});
+        BaseComponent& value = component->get(world, entity);
+        std::string body = component->record.writesBody ? value.Serialize() : std::string();
+        state.components.push_back({type, true, std::move(body), UnsavedState(value)});
     }
     return state;
 }
@@ -181,9 +221,11 @@ void EditHistory::Apply(Entity entity, const EntityState& state) {
         const bool has = world.GetSignature(entity).test(text.type);
         if (text.present && has) {
             ReadInto(component->get(world, entity), text.body, TypeName(*component));
+            RestoreUnsaved(component->get(world, entity), text.unsaved);
         } else if (text.present) {
             const std::unique_ptr<BaseComponent> made = component->make();
             ReadInto(*made, text.body, TypeName(*component));
+            RestoreUnsaved(*made, text.unsaved);
             component->add(world, entity, *made);
         } else if (has) {
             component->remove(world, entity);
@@ -268,6 +310,36 @@ void EditHistory::EndEdit(Entity entity) {
     // The name rides along for console lines; Apply writes it only with hasNames.
     if (!step.before.hasNames) step.before.name = step.after.name = after.name;
     Push(std::move(step));
+}
+
+void EditHistory::AddPart(ScenePart part) {
+    for (const ScenePart& known : parts)
+        if (known.name == part.name) return;
+    parts.push_back(std::move(part));
+}
+
+namespace {
+std::size_t PartIndex(const std::vector<EditHistory::ScenePart>& parts, const std::string& name) {
+    for (std::size_t index = 0; index < parts.size(); ++index)
+        if (parts[index].name == name) return index;
+    return parts.size();
+}
+}  // namespace
+
+void EditHistory::BeginPartEdit(const std::string& name) {
+    const std::size_t index = PartIndex(parts, name);
+    if (index == parts.size()) return;
+    if (openPartEdits[index]++ == 0) partBefore[index] = parts[index].read();
+}
+
+void EditHistory::EndPartEdit(const std::string& name) {
+    const std::size_t index = PartIndex(parts, name);
+    const auto found = openPartEdits.find(index);
+    if (found == openPartEdits.end() || --found->second > 0) return;
+    openPartEdits.erase(found);
+    PartStep step{index, std::move(partBefore[index]), parts[index].read()};
+    partBefore.erase(index);
+    if (step.before != step.after) Push(std::move(step));
 }
 
 // ---- creation, deletion, copy and paste -------------------------------------------------
@@ -372,6 +444,8 @@ void EditHistory::Clear() {
     targets.clear();
     targetOf.clear();
     openEdits.clear();
+    openPartEdits.clear();
+    partBefore.clear();
     copyTarget = NO_TARGET;
     copySource = NO_ENTITY;
     lastPasted = NO_ENTITY;
@@ -388,6 +462,10 @@ bool EditHistory::Invert(Step& step, bool undoing) {
             return false;
         }
         Apply(entity, undoing ? change->before : change->after);
+        return true;
+    }
+    if (auto* part = std::get_if<PartStep>(&step)) {
+        parts[part->part].write(undoing ? part->before : part->after);
         return true;
     }
     if (auto* copy = std::get_if<CopyStep>(&step)) {

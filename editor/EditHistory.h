@@ -10,7 +10,10 @@
 //     EditorHistory().EndEdit(entity);    // it ends: one step if the entity changed, else none
 //
 // Gestures nest per entity: only the outermost BeginEdit keeps the state and only its
-// matching EndEdit records. Creating, cloning, pasting, deleting and copying are recorded
+// matching EndEdit records. What belongs to the level rather than to an entity (its camera
+// and start, the physics settings, the layers, the tile map) is a scene part: a name with a
+// reader and a writer of its whole state as text, bracketed the same way with
+// BeginPartEdit / EndPartEdit. Creating, cloning, pasting, deleting and copying are recorded
 // by their own calls below. Any new step empties the redo list.
 //
 // A step keeps what it needs to invert itself: the text forms (ISerializable) of the
@@ -23,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -41,7 +45,17 @@ public:
     void BeginEdit(Entity entity);
     void EndEdit(Entity entity);
     // Whether a gesture is open on any entity (undo and redo wait until it ends).
-    bool Editing() const { return !openEdits.empty(); }
+    bool Editing() const { return !openEdits.empty() || !openPartEdits.empty(); }
+
+    // Scene parts: registering a name twice keeps the first reader and writer.
+    struct ScenePart {
+        std::string name;
+        std::function<std::string()> read;
+        std::function<void(const std::string&)> write;
+    };
+    void AddPart(ScenePart part);
+    void BeginPartEdit(const std::string& name);
+    void EndPartEdit(const std::string& name);
 
     // `entities` were just made by an edit (a created or cloned object); `objectCountBefore`
     // is the scene's running object number before a creation that advanced it, or -1.
@@ -74,6 +88,7 @@ public:
         ComponentType type = 0;
         bool present = false;  // false: the state says the entity lacks this type
         std::string body;
+        std::string unsaved;  // BaseComponent::UnsavedState
     };
     struct Link {
         std::uint32_t parent = NO_TARGET;  // a target, or NO_TARGET for a root
@@ -113,7 +128,11 @@ private:
     struct CopyStep {
         std::uint32_t before = NO_TARGET, after = NO_TARGET;  // copy source targets
     };
-    using Step = std::variant<ChangeStep, ExistStep, CopyStep>;
+    struct PartStep {
+        std::size_t part = 0;  // index into parts
+        std::string before, after;
+    };
+    using Step = std::variant<ChangeStep, ExistStep, CopyStep, PartStep>;
     struct OpenEdit {
         int depth = 0;
         EntityState before;
@@ -134,6 +153,10 @@ private:
     std::vector<Target> targets;
     std::unordered_map<Entity, std::uint32_t> targetOf;
     std::unordered_map<Entity, OpenEdit> openEdits;
+    std::vector<ScenePart> parts;
+    // Open part gestures by part index: their depth and the part's text as they began.
+    std::unordered_map<std::size_t, int> openPartEdits;
+    std::unordered_map<std::size_t, std::string> partBefore;
     std::uint32_t copyTarget = NO_TARGET;
 };
 

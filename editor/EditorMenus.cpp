@@ -12,7 +12,6 @@
 #include "editor/EditorWindowManager.h"
 #include "editor/LevelSaving.h"
 #include "engine/core/AppState.h"
-#include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/SceneManager.h"
@@ -56,20 +55,17 @@ std::string NextFreeLevelName(SceneManager& scenes) {
 void NewScene() {
     SceneManager& scenes = SceneManager::Instance();
     const std::string name = NextFreeLevelName(scenes);
-    scenes.ClearScene();
+    LeavePlay();
+    // The old level's steps name entities of a scene that is gone.
+    EditorHistory().Clear();
+    scenes.StartEmptyLevel(name);
     scenes.CreateGameObject();
-    CameraState& camera = CameraState::Instance();
-    camera.position = {0.f, 0.f};
-    camera.depth = 0;
-    // The new file is written afresh rather than into the slots of the last level.
-    scenes.objectFactory.maxEntityCount = 0;
-    scenes.currentLevel = name;
+    LevelSaving::Instance().KeepDocument();
     if (LevelSaving::Instance().Save(name)) {
         if (std::find(scenes.levels.begin(), scenes.levels.end(), name) == scenes.levels.end())
             scenes.levels.push_back(name);
         if (!scenes.objectFactory.SaveLevelList()) EditorLog("could not add \"" + name + "\" to the level list");
     }
-    LeavePlay();
 }
 
 void DeleteSelected() {

@@ -10,11 +10,13 @@
 #include "editor/HierarchyWindow.h"
 #include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
+#include "editor/TileSetWindow.h"
 #include "editor/ToolWindows.h"
 #include "editor/ViewportWindow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/InputManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "game/SceneManager.h"
@@ -29,6 +31,19 @@ void* hostContext = nullptr;
 // While the editor is on, the game is drawn into the off-screen picture the viewport shows.
 void ShowGameInViewport(bool shown) {
     if (auto graphics = World().GetSystem<GraphicsSystem>()) graphics->offscreenWanted = shown;
+}
+
+// Mouse and keys are the game's only while it runs and the editor gives them away: the mouse
+// while the game's picture is hovered, the keys while the viewport has the focus and no text
+// box takes them. Without the editor the game has both.
+void RouteInput() {
+    const auto input = World().GetSystem<InputManager>();
+    if (!input) return;
+    const SystemManager& systems = World().Systems();
+    const EditorWindowManager& manager = EditorWindowManager::Instance();
+    const bool editing = systems.editorEnabled;
+    input->gameHasMouse = !editing || (systems.gameIsRunning && manager.gamePictureHovered);
+    input->gameHasKeys = !editing || (systems.gameIsRunning && manager.viewportFocused && !manager.TypingText());
 }
 
 std::vector<Entity> SelectedEntities() {
@@ -50,6 +65,11 @@ void EditorSystem::ProcessWindowEvent(const SDL_Event& event) { EditorWindowMana
 
 void EditorSystem::SetScriptedInput(const InputDevice* device) { EditorWindowManager::Instance().SetScriptedInput(device); }
 
+void EditorSystem::LevelLoaded() {
+    LevelSaving::Instance().KeepDocument();
+    KeepPlayerStart();
+}
+
 void EditorSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<EditorSystem>(MakeSignature<>());
@@ -67,8 +87,12 @@ void EditorSystem::Init() {
         manager.AddWindow("Console", std::make_shared<ImGuiConsole>());
         manager.AddWindow("Profiler", std::make_shared<ImGuiProfiler>());
     }
+    AddLevelParts();
+    ImGuiTileSet::AddUndoPart();
     manager.Init(hostWindow, hostContext);
     ShowGameInViewport(World().Systems().editorEnabled);
+    manager.gamePictureHovered = manager.viewportFocused = false;
+    RouteInput();
 }
 
 void EditorSystem::Update() {
@@ -79,6 +103,7 @@ void EditorSystem::Update() {
         historyLoads = loads;
     }
     EditorWindowManager::Instance().Frame(frameDelta);
+    RouteInput();
 }
 
 void EditorSystem::Shutdown() {
@@ -118,6 +143,8 @@ void EditorSystem::Receive(Event& event) {
         if (key->GetKeyCode() == KEY_F5 && !dynamic_cast<KeyTriggeredCombinedEvent*>(&event)) {
             systems.editorEnabled = !systems.editorEnabled;
             ShowGameInViewport(systems.editorEnabled);
+            EditorWindowManager::Instance().gamePictureHovered = EditorWindowManager::Instance().viewportFocused = false;
+            RouteInput();
             return;
         }
         const auto* combined = dynamic_cast<KeyTriggeredCombinedEvent*>(&event);

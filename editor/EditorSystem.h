@@ -29,6 +29,9 @@ public:
     static void ProcessWindowEvent(const SDL_Event& event);
     // An input script drives the editor's mouse and keys as it drives the game.
     static void SetScriptedInput(const InputDevice* device);
+    // Right after a level load, before anything runs on it: keeps the level's document (what
+    // saves write while the game runs) and the player's state that Stop gives back.
+    static void LevelLoaded();
 
     void Init() override;
     void Update() override;

@@ -56,6 +56,8 @@ public:
 
     // Set by the viewport each frame: the mouse is over the game's picture.
     bool gamePictureHovered = false;
+    // Set by the viewport each frame: the viewport window (or a child of it) has the focus.
+    bool viewportFocused = false;
     // The colour the window is cleared to under the editor.
     float clearColor[4] = {0.45f, 0.55f, 0.6f, 1.f};
     // A pick request (from EntPickedEvent); the hierarchy turns it into a selection.

@@ -62,6 +62,15 @@ bool DropOnEntry(Entity target, Entity dragged) {
     return false;
 }
 
+bool MakeRoot(Entity entity) {
+    EcsWorld& world = World();
+    if (!world.IsAlive(entity) || world.GetHierarchyInfo(entity).parent == NO_ENTITY) return false;
+    EditorHistory().BeginEdit(entity);
+    SendEvent(ParentResetEvent(entity), {PARENT_CHILD_SYSTEM});
+    EditorHistory().EndEdit(entity);
+    return true;
+}
+
 void ImGuiEditorHierarchy::TakePickRequest() {
     EditorWindowManager& manager = EditorWindowManager::Instance();
     if (manager.selectedEntity == NO_ENTITY) return;
@@ -85,19 +94,32 @@ void ImGuiEditorHierarchy::CreatePopup() {
     ImGui::EndPopup();
 }
 
+void ImGuiEditorHierarchy::MakeRootButton() {
+    ImGui::SameLine();
+    if (ImGui::Button("Make Root")) {
+        EcsWorld& world = World();
+        for (Entity entity : std::vector<Entity>(world.GetActiveEntities()))
+            if (world.GetHierarchyInfo(entity).selected) MakeRoot(entity);
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Drop an entry here, or click, to make it (or the selection) a root");
+    if (const Entity dropped = AcceptEntity(); dropped != NO_ENTITY) MakeRoot(dropped);
+}
+
 void ImGuiEditorHierarchy::Update() {
     EditorWindowManager::Instance().PlaceOnFirstUse("Hierarchy");
+    // A click on the viewport selects whether or not the list is shown.
+    TakePickRequest();
     if (!ImGui::Begin("Hierarchy")) {
         ImGui::End();
         return;
     }
     isHovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows);
     CreatePopup();
+    MakeRootButton();
     ImGui::TextUnformatted("Name");
     ImGui::SameLine();
     ImGui::InputText(" ", filter, FILTER_SIZE);
 
-    TakePickRequest();
     EcsWorld& world = World();
     const std::string filterText = filter;
     // The list may change under a click (a drop re-parents): walk a copy of the roots.
@@ -110,12 +132,7 @@ void ImGuiEditorHierarchy::Update() {
     // The rest of the window takes drops that make an entity a root again.
     const ImVec2 rest = ImGui::GetContentRegionAvail();
     ImGui::InvisibleButton("##HierarchyRoot", ImVec2(std::max(rest.x, 1.f), std::max(rest.y, 1.f)));
-    const Entity released = AcceptEntity();
-    if (released != NO_ENTITY && world.IsAlive(released)) {
-        EditorHistory().BeginEdit(released);
-        SendEvent(ParentResetEvent(released), {PARENT_CHILD_SYSTEM});
-        EditorHistory().EndEdit(released);
-    }
+    if (const Entity released = AcceptEntity(); released != NO_ENTITY) MakeRoot(released);
     ImGui::End();
 }
 
@@ -141,6 +158,11 @@ void ImGuiEditorHierarchy::DrawEntry(Entity entity, int depth) {
     }
     const Entity dropped = AcceptEntity();
     if (dropped != NO_ENTITY) DropOnEntry(entity, dropped);
+    if (ImGui::BeginPopupContextItem("Entry")) {
+        if (ImGui::MenuItem("Make Root", nullptr, false, world.GetHierarchyInfo(entity).parent != NO_ENTITY))
+            MakeRoot(entity);
+        ImGui::EndPopup();
+    }
     ImGui::PopID();
     // The record may have changed under the drop; read the children afresh.
     const std::vector<Entity> children = world.GetHierarchyInfo(entity).children;

@@ -1,5 +1,7 @@
 #include "InspectorWindow.h"
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,49 @@ bool CommitBox(const char* boxLabel, char* buffer, std::size_t size, const char*
 }
 
 }  // namespace
+
+std::string LevelSettingsText() {
+    const CameraState& camera = CameraState::Instance();
+    const glm::vec2 start = PlayerStatus::Instance().startPosition;
+    std::ostringstream text;
+    text.precision(9);  // every float reads back exactly
+    text << camera.minBounds.x << ' ' << camera.minBounds.y << ' ' << camera.maxBounds.x << ' ' << camera.maxBounds.y
+         << ' ' << camera.levelZoom << ' ' << start.x << ' ' << start.y;
+    if (auto physics = World().GetSystem<PhysicsSystem>()) text << ' ' << physics->gravityEnabled << ' ' << physics->gravity.y;
+    return text.str();
+}
+
+void ApplyLevelSettings(const std::string& text) {
+    CameraState& camera = CameraState::Instance();
+    glm::vec2& start = PlayerStatus::Instance().startPosition;
+    std::istringstream read(text);
+    read >> camera.minBounds.x >> camera.minBounds.y >> camera.maxBounds.x >> camera.maxBounds.y >> camera.levelZoom >>
+        start.x >> start.y;
+    if (auto physics = World().GetSystem<PhysicsSystem>()) read >> physics->gravityEnabled >> physics->gravity.y;
+}
+
+// One line a layer: its index, a space, its name.
+std::string LayersText() {
+    std::string text;
+    for (const auto& [index, name] : LayerManager::Instance().Layers()) text += std::to_string(index) + " " + name + "\n";
+    return text;
+}
+
+void ApplyLayers(const std::string& text) {
+    std::map<std::uint32_t, std::string> layers;
+    std::istringstream read(text);
+    for (std::string line; std::getline(read, line);) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos) continue;
+        layers[static_cast<std::uint32_t>(std::stoul(line.substr(0, space)))] = line.substr(space + 1);
+    }
+    LayerManager::Instance().Replace(layers);
+}
+
+void AddLevelParts() {
+    EditorHistory().AddPart({LEVEL_PART, LevelSettingsText, ApplyLevelSettings});
+    EditorHistory().AddPart({LAYERS_PART, LayersText, ApplyLayers});
+}
 
 bool SaveEntityAsPrefab(const std::string& name, Entity entity) {
     const std::string problem = FileNameProblem(name);
@@ -202,13 +247,19 @@ void ImGuiInspector::LayerPanel() {
     if (add) {
         const std::string name = newLayer;
         newLayer[0] = '\0';
+        EditorHistory().BeginPartEdit(LAYERS_PART);
         if (name.empty() || !layers.AddLayer(name)) EditorLog("the layer \"" + name + "\" could not be added");
+        EditorHistory().EndPartEdit(LAYERS_PART);
     }
     if (ImGui::Button("Remove Layer")) ImGui::OpenPopup("Layers");
     if (ImGui::BeginPopup("Layers")) {
         for (std::uint32_t index = 0; index < layers.GetLayerCount(); ++index) {
             ImGui::PushID(static_cast<int>(index));
-            if (ImGui::MenuItem(layers.GetLayerName(index).c_str())) layers.RemoveLayer(index);
+            if (ImGui::MenuItem(layers.GetLayerName(index).c_str())) {
+                EditorHistory().BeginPartEdit(LAYERS_PART);
+                layers.RemoveLayer(index);
+                EditorHistory().EndPartEdit(LAYERS_PART);
+            }
             ImGui::PopID();
         }
         ImGui::EndPopup();
@@ -219,12 +270,20 @@ void ImGuiInspector::LayerPanel() {
 void ImGuiInspector::LevelPanel() {
     EcsWorld& world = World();
     if (auto camera = world.GetSystem<CameraSystem>()) ImGui::Checkbox("Toggle Editor Camera?", &camera->editorCameraEnabled);
+    // As with an entity's section: one step from the frame a widget is activated until it is
+    // let go, or the frame of a one-click change.
+    EditHistory& history = EditorHistory();
+    const bool activeBefore = ImGui::IsAnyItemActive();
+    if (!levelHolding) history.BeginPartEdit(LEVEL_PART);
     CameraFields();
     if (auto physics = world.GetSystem<PhysicsSystem>()) {
         ImGui::Checkbox("Gravity?", &physics->gravityEnabled);
         ImGui::DragFloat("Set Gravity", &physics->gravity.y, Ranges::GRAVITY.speed, Ranges::GRAVITY.min,
                          Ranges::GRAVITY.max, "%.3f", ImGuiSliderFlags_AlwaysClamp);
     }
+    const bool activeAfter = ImGui::IsAnyItemActive();
+    levelHolding = levelHolding ? activeAfter : activeAfter && !activeBefore;
+    if (!levelHolding) history.EndPartEdit(LEVEL_PART);
     EditorWindowManager& manager = EditorWindowManager::Instance();
     // Opens the tile-set painter over the current view; while it is open the button is gone.
     if (manager.tileSetOpenCount == 0 && ImGui::Button("TileSet")) {
@@ -243,6 +302,8 @@ void ImGuiInspector::Update() {
         ImGui::End();
         if (editing != NO_ENTITY) EditorHistory().EndEdit(editing);
         editing = NO_ENTITY;
+        if (levelHolding) EditorHistory().EndPartEdit(LEVEL_PART);
+        levelHolding = false;
         return;
     }
     ImGui::TextUnformatted("Name");

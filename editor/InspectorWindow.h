@@ -2,6 +2,8 @@
 // "Inspector": each selected entity's name, tag, prefab buttons, component sections, the
 // add and delete component menus, clone and delete; then the level-wide panel of camera,
 // gravity, tile set and collision layers.
+#include <string>
+
 #include "editor/IEditable.h"
 #include "engine/core/Types.h"
 
@@ -30,7 +32,21 @@ private:
     // The entity whose section holds the active widget, its edit still open.
     Entity editing = NO_ENTITY;
     bool editingDrawn = false;
+    // The level panel's camera and physics widgets hold an open step of LEVEL_PART.
+    bool levelHolding = false;
 };
+
+// The scene parts (EditHistory) of the level-wide panel: the camera bounds, level zoom,
+// start position and gravity, and the collision layers.
+inline constexpr const char* LEVEL_PART = "level settings";
+inline constexpr const char* LAYERS_PART = "collision layers";
+// Registers both parts with the editor's history.
+void AddLevelParts();
+// Their text forms, read and written whole.
+std::string LevelSettingsText();
+void ApplyLevelSettings(const std::string& text);
+std::string LayersText();
+void ApplyLayers(const std::string& text);
 
 // Saves the entity as the prefab `name` (its own name for a new prefab); a name that cannot
 // be a file name is refused with a message. Returns whether the prefab was written.

@@ -1,10 +1,58 @@
 #include "LevelSaving.h"
 
+#include <iostream>
+#include <streambuf>
+
 #include "editor/EditorLog.h"
 #include "editor/InspectorRules.h"
+#include "engine/core/EcsWorld.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
+
+namespace {
+
+// While it lives, what is written to standard error still goes there and is also kept: the
+// writers below the editor report why a save failed on standard error, and the console
+// shows it too.
+class ErrorCopy : public std::streambuf {
+public:
+    ErrorCopy() : original(std::cerr.rdbuf(this)) {}
+    ~ErrorCopy() override { std::cerr.rdbuf(original); }
+    ErrorCopy(const ErrorCopy&) = delete;
+    ErrorCopy& operator=(const ErrorCopy&) = delete;
+
+    // The kept lines joined by "; ", without their line ends.
+    std::string Reason() const {
+        std::string reason;
+        std::size_t start = 0;
+        while (start < kept.size()) {
+            std::size_t end = kept.find('\n', start);
+            if (end == std::string::npos) end = kept.size();
+            if (end > start) reason += (reason.empty() ? "" : "; ") + kept.substr(start, end - start);
+            start = end + 1;
+        }
+        return reason;
+    }
+
+protected:
+    int overflow(int character) override {
+        if (character == traits_type::eof()) return traits_type::not_eof(character);
+        kept += static_cast<char>(character);
+        return original->sputc(static_cast<char>(character));
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        kept.append(text, static_cast<std::size_t>(count));
+        return original->sputn(text, count);
+    }
+    int sync() override { return original->pubsync(); }
+
+private:
+    std::streambuf* original;
+    std::string kept;
+};
+
+}  // namespace
 
 LevelSaving& LevelSaving::Instance() {
     static LevelSaving saving;
@@ -49,13 +97,39 @@ bool LevelSaving::Save(const std::string& name) {
         return false;
     }
     warnedName.clear();
-    if (!SceneManager::Instance().SaveLevel(name)) {
-        EditorLog("could not save \"" + name + "\"; the file on disk is unchanged");
+    bool written = false;
+    std::string reason;
+    {
+        const ErrorCopy errors;
+        written = Write(name);
+        reason = errors.Reason();
+    }
+    if (!written) {
+        EditorLog("could not save \"" + name + "\"" + (reason.empty() ? "" : ": " + reason) +
+                  "; the file on disk is unchanged");
         return false;
     }
     Hold(name);
-    EditorLog("saved \"" + name + "\"");
+    if (World().Systems().gameIsRunning)
+        EditorLog("saved \"" + name + "\" as it was when play started (changes made while playing are not saved)");
+    else
+        EditorLog("saved \"" + name + "\"");
     return true;
+}
+
+void LevelSaving::KeepDocument() {
+    document.clear();
+    documentHeld = SceneManager::Instance().objectFactory.LevelMemberUpdates(document);
+}
+
+bool LevelSaving::Write(const std::string& name) {
+    SceneManager& scenes = SceneManager::Instance();
+    if (!World().Systems().gameIsRunning) return scenes.SaveLevel(name);
+    if (!documentHeld) {
+        std::cerr << "the level could not be kept as it was when play started; Stop, then save\n";
+        return false;
+    }
+    return scenes.SaveLevelKeys(name, document);
 }
 
 bool LevelSaving::SaveTextKey(const std::string& name, const std::string& key, const std::string& value) {

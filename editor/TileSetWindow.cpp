@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <unordered_map>
 
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/FileDrops.h"
@@ -111,7 +113,7 @@ void ImGuiTileSet::DropMap() {
     if (Map() != NO_ENTITY) World().DestroyEntity(mapEntity);
     mapEntity = NO_ENTITY;
     cells.clear();
-    dragging = false;
+    EndStroke();
 }
 
 std::string ImGuiTileSet::Serialize() {
@@ -175,7 +177,7 @@ void ImGuiTileSet::Init() {
     columns = 0;
     firstRow = true;
     isOpen = true;
-    dragging = false;
+    EndStroke();
     if (!GridFits()) return;
 
     // Cells show the map's tiles with the map's own atlas: that is what the level draws.
@@ -251,11 +253,28 @@ void ImGuiTileSet::ClearCell(std::size_t index) {
 }
 
 void ImGuiTileSet::ClickCell(std::size_t index) {
+    EditHistory& history = EditorHistory();
+    const bool startsStroke = mode == DRAG_TILE_MODE && !dragging;
+    history.BeginPartEdit(TILES_PART);
     if (mode == DRAG_TILE_MODE) dragging = !dragging;
     if (deleteTile)
         ClearCell(index);
     else
         PaintCell(index);
+    // A stroke's step stays open until the click that stops it.
+    if (startsStroke) {
+        strokeOpen = true;
+        return;
+    }
+    history.EndPartEdit(TILES_PART);
+    if (!dragging) EndStroke();
+}
+
+void ImGuiTileSet::EndStroke() {
+    dragging = false;
+    if (!strokeOpen) return;
+    strokeOpen = false;
+    EditorHistory().EndPartEdit(TILES_PART);
 }
 
 void ImGuiTileSet::HoverCell(std::size_t index) {
@@ -318,6 +337,13 @@ void ImGuiTileSet::MergeGridIntoMap() {
 }
 
 bool ImGuiTileSet::SaveTileSet() {
+    EditorHistory().BeginPartEdit(TILES_PART);
+    MergeIntoMap();
+    EditorHistory().EndPartEdit(TILES_PART);
+    return LevelSaving::Instance().SaveTextKey(SceneManager::Instance().currentLevel, TILESET_KEY, Serialize());
+}
+
+void ImGuiTileSet::MergeIntoMap() {
     EcsWorld& world = World();
     Entity map = Map();
     if (map == NO_ENTITY) {
@@ -337,7 +363,57 @@ bool ImGuiTileSet::SaveTileSet() {
         }
     }
     MergeGridIntoMap();
-    return LevelSaving::Instance().SaveTextKey(SceneManager::Instance().currentLevel, TILESET_KEY, Serialize());
+}
+
+// ---- undo ------------------------------------------------------------------------------------
+
+// The map's text on the first line (empty without a map), the cell count on the second, then
+// two lines a cell: its picture's path, and its atlas rectangle.
+std::string ImGuiTileSet::UndoText() {
+    std::ostringstream text;
+    text.precision(9);  // every float reads back exactly
+    text << Serialize() << '\n' << cells.size() << '\n';
+    for (const GridCell& cell : cells)
+        text << cell.texturePath << '\n' << cell.uMin << ' ' << cell.vMin << ' ' << cell.uMax << ' ' << cell.vMax << '\n';
+    return text.str();
+}
+
+void ImGuiTileSet::RestoreUndoText(const std::string& text) {
+    std::istringstream read(text);
+    std::string mapText;
+    std::getline(read, mapText);
+    TileSetRead map;
+    std::string problem;
+    if (mapText.empty() || !TileSetFromText(mapText, map, problem)) {
+        if (Map() != NO_ENTITY) World().DestroyEntity(mapEntity);
+        mapEntity = NO_ENTITY;
+    } else {
+        if (Map() == NO_ENTITY) CreateMap(map.atlasPath);
+        auto& sprite = World().GetComponent<SpriteComponent>(mapEntity);
+        if (sprite.texturePath != map.atlasPath) {
+            sprite.texturePath = map.atlasPath;
+            sprite.texture = TextureManager::Instance().GetTexture(map.atlasPath);
+        }
+        World().GetComponent<TileMapComponent>(mapEntity).tiles = std::move(map.tiles);
+    }
+    std::size_t count = 0;
+    read >> count;
+    if (count != cells.size()) return;  // the grid was built again since
+    for (GridCell& cell : cells) {
+        std::string path;
+        read >> std::ws;
+        std::getline(read, path);
+        read >> cell.uMin >> cell.vMin >> cell.uMax >> cell.vMax;
+        if (path != cell.texturePath) {
+            cell.texturePath = path;
+            cell.texture = cell.Blank() ? Texture{} : TextureManager::Instance().GetTexture(path);
+        }
+    }
+}
+
+void ImGuiTileSet::AddUndoPart() {
+    EditorHistory().AddPart({TILES_PART, [] { return Instance().UndoText(); },
+                             [](const std::string& text) { Instance().RestoreUndoText(text); }});
 }
 
 // ---- the window ------------------------------------------------------------------------------
@@ -347,7 +423,7 @@ void ImGuiTileSet::Update() {
     if (!isOpen) {
         manager.tileSetOpenCount = std::max(0, manager.tileSetOpenCount - 1);
         manager.tileSetOpen = false;
-        dragging = false;
+        EndStroke();
         return;
     }
     ImGui::SetNextWindowPos(WINDOW_POSITION, ImGuiCond_FirstUseEver);
@@ -446,7 +522,7 @@ void ImGuiTileSet::DrawControls() {
     ImGui::RadioButton("Single Tile Mode", &mode, SINGLE_TILE_MODE);
     ImGui::SameLine();
     ImGui::RadioButton("Drag Tile Mode", &mode, DRAG_TILE_MODE);
-    if (mode != previousMode) dragging = false;
+    if (mode != previousMode) EndStroke();
     if (ImGui::Button("Save current TileSet")) SaveTileSet();
     if (ImGui::Button("Delete current path")) texturePath = BLANK_TILE_PATH;
     ImGui::Checkbox("Collision On", &collisionOn);

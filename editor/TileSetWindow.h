@@ -32,6 +32,8 @@ struct FileRecord;
 inline const std::string BLANK_TILE_PATH = "Resources/Assets/tile.png";
 // The atlas path before one is chosen.
 inline const std::string NO_ATLAS = "None";
+// The painter's scene part in the editor's history.
+inline constexpr const char* TILES_PART = "tile map";
 // The atlas is ATLAS_CELLS x ATLAS_CELLS cells.
 constexpr int ATLAS_CELLS = 5;
 // The map entity's edge of one tile in world units, and its depth.
@@ -91,6 +93,16 @@ public:
     // position, a blank cell removes the tile there; the other tiles keep their order.
     void MergeGridIntoMap();
 
+    // The painter's part of the editor's history (TILES_PART): the map's text and every
+    // grid cell's picture, as text. Each click on a cell is one step, a drag stroke (from the
+    // click that starts it to the one that stops it) is one, and so is "Save current TileSet".
+    std::string UndoText();
+    // Gives back what UndoText read: the map (made or destroyed as needed) and, while the grid
+    // is the one it was read from, the cells.
+    void RestoreUndoText(const std::string& text);
+    // Registers the part with the editor's history.
+    static void AddUndoPart();
+
     bool isOpen = true;
     bool collisionOn = false;  // stored by its checkbox; painted tiles get no colliders
     bool firstRow = true;
@@ -111,6 +123,8 @@ public:
     Entity mapEntity = NO_ENTITY;
     std::vector<GridCell> cells;
     bool dragging = false;
+    // A drag stroke's step is open in the history.
+    bool strokeOpen = false;
 
     static constexpr std::int32_t SINGLE_TILE_MODE = 0;
     static constexpr std::int32_t DRAG_TILE_MODE = 1;
@@ -120,6 +134,11 @@ private:
     // A usable atlas: one was chosen and it is not the blank cell's picture.
     bool HasAtlas() const { return texturePath != NO_ATLAS && texturePath != BLANK_TILE_PATH; }
     bool SelectionPicked() const { return selection[2] > selection[0] && selection[3] > selection[1]; }
+    // Stops dragging, closing the stroke's step.
+    void EndStroke();
+    // SaveTileSet's change to the scene: the map made if needed, on the current atlas, with
+    // the grid merged into it.
+    void MergeIntoMap();
     // Creates the map entity with `atlas` as its sprite's texture.
     Entity CreateMap(const std::string& atlas);
     // The grid's size for the captured view, or false (with a console line) when it cannot

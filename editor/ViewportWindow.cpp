@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
 #include "editor/FileDrops.h"
@@ -59,6 +60,29 @@ void PlaceCameraForPlay() {
     camera.position = PlayerStatus::Instance().startPosition;
 }
 
+// The player's state when play last started.
+PlayerStatus playerStart;
+
+// What a play changes in the player's own state; the rest is the level's (rebuilt by the
+// load) or outlives plays (the level index, cheats). The soul records go back before the
+// load (PressStop).
+void RestorePlayerState(PlayerStatus& player, const PlayerStatus& start) {
+    player.facingLeft = start.facingLeft;
+    player.movementEnabled = start.movementEnabled;
+    player.freezeTimer = start.freezeTimer;
+    player.teleportAnimPlaying = start.teleportAnimPlaying;
+    player.teleportDelay = start.teleportDelay;
+    player.teleportCharges = start.teleportCharges;
+    player.teleportCounter = start.teleportCounter;
+    player.isJumping = start.isJumping;
+    player.jumpCooldown = start.jumpCooldown;
+    player.isDead = start.isDead;
+    player.abilitiesUnlocked = start.abilitiesUnlocked;
+    player.checkpoints = start.checkpoints;
+    player.endingStarted = start.endingStarted;
+    player.onceTriggerUsed = start.onceTriggerUsed;
+}
+
 void ReturnToEditing() {
     Systems().gameIsRunning = false;
     Systems().gameIsPaused = false;
@@ -106,6 +130,8 @@ bool PressPlay() {
         return false;
     }
     appState.timeScale = 1.f;
+    LevelSaving::Instance().KeepDocument();
+    KeepPlayerStart();
     PlaceCameraForPlay();
     Systems().gameIsRunning = true;
     return true;
@@ -113,16 +139,26 @@ bool PressPlay() {
 
 void PressPlayWithoutSaving() {
     if (Running()) return;
+    LevelSaving::Instance().KeepDocument();
+    KeepPlayerStart();
     PlaceCameraForPlay();
     Systems().gameIsRunning = true;
 }
+
+void KeepPlayerStart() { playerStart = PlayerStatus::Instance(); }
 
 void PressPause() {
     if (Running()) Systems().gameIsPaused = !Systems().gameIsPaused;
 }
 
 void PressStop() {
-    if (Running()) SceneManager::Instance().ReloadLevel();
+    if (!Running()) return;
+    const PlayerStatus start = playerStart;
+    // The load takes the souls its records call collected out of the level: those collected
+    // while playing must stay in the document.
+    PlayerStatus::Instance().soulsByLevel = start.soulsByLevel;
+    SceneManager::Instance().ReloadLevel();
+    RestorePlayerState(PlayerStatus::Instance(), start);
 }
 
 // A request made while not paused would wait in the flags and fire at the next pause.
@@ -159,10 +195,14 @@ bool ApplyDrop(const FileRecord& file) {
         ReturnToEditing();
         return true;
     }
-    case DropAction::InstantiatePrefab:
-        if (scenes.objectFactory.InstantiateArchetype(Stem(file.name), true, true) == NO_ENTITY)
+    case DropAction::InstantiatePrefab: {
+        const Entity made = scenes.objectFactory.InstantiateArchetype(Stem(file.name), true, true);
+        if (made == NO_ENTITY)
             EditorLog("the prefab \"" + Stem(file.name) + "\" could not be made");
+        else
+            EditorHistory().RecordCreated({made});
         return true;
+    }
     case DropAction::Refuse:
         EditorLog("\"" + file.name + "\" is neither a level nor a prefab");
         return false;
@@ -189,7 +229,9 @@ void ImGuiEditorViewport::Update() {
     EditorWindowManager& manager = EditorWindowManager::Instance();
     manager.PlaceOnFirstUse("Viewport");
     manager.gamePictureHovered = false;
+    manager.viewportFocused = false;
     if (ImGui::Begin("Viewport")) {
+        manager.viewportFocused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
         // The picture is where objects are clicked and dragged, so it never moves the window.
         ImGui::BeginChild("Viewport child", ImVec2(0.f, 0.f), false, ImGuiWindowFlags_NoMove);
         PlayControls();

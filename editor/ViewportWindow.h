@@ -22,18 +22,21 @@
 namespace Vantor {
 
 // The play controls, acting on the system manager's run flags, the scene and the camera.
-// Play: while running (paused or not) it stops; otherwise it saves the current level and
-// runs from the level's zoom and start position. False when the save was refused: the game
+// Play: while running (paused or not) it stops; otherwise it saves the current level, keeps
+// it as the document (LevelSaving) and runs from the level's zoom and start position. False when the save was refused: the game
 // then stays in editing, as Stop could not bring the edits back.
 bool PressPlay();
 // Runs from the level's zoom and start position without saving (only while not running).
 void PressPlayWithoutSaving();
 // Toggles the pause, only while running.
 void PressPause();
-// Loads the current level again from its file and returns to editing (only while running).
+// Loads the current level again from its file and returns to editing with the player's state
+// as play started (only while running).
 void PressStop();
 // Asks the frame loop for stepCount physics steps, only while running and paused.
 void PressStep();
+// Keeps the player's state as play starts (a load, Play); Stop gives it back.
+void KeepPlayerStart();
 
 // What a file dropped on the picture does: a json file of the levels folder is a level; any
 // other json file named after a loaded prefab is that prefab; everything else is refused.

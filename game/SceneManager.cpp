@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <variant>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AppState.h"
@@ -59,7 +60,24 @@ bool SceneManager::LoadLevel(const std::string& name) {
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
     if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
+    if (loaded && levelLoaded) levelLoaded();
     return loaded;
+}
+
+void SceneManager::StartEmptyLevel(const std::string& name) {
+    if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
+    currentLevel = name;
+    ++loadCount;
+    ClearScene();
+    World().ResetEntityIds();
+    CameraState& camera = CameraState::Instance();
+    camera.position = {0.f, 0.f};
+    camera.depth = 0;
+    if (auto menus = World().GetSystem<MenuControllerSystem>()) menus->InitMenus();
+    // The new file is written afresh rather than into the slots of the last level.
+    objectFactory.maxEntityCount = 0;
+    objectFactory.loadedTileSet.clear();
+    StartLevel();
 }
 
 bool SceneManager::LevelNumber(const std::string& levelName, std::int32_t& number) {
@@ -106,18 +124,24 @@ void SceneManager::ClearScene() {
 
 bool SceneManager::SaveLevel(const std::string& name) {
     if (!IsSafeFileName(name, "level name")) return false;
+    std::vector<MemberUpdate> keys;
+    return objectFactory.LevelMemberUpdates(keys) && SaveLevelKeys(name, keys);
+}
+
+bool SceneManager::SaveLevelKeys(const std::string& name, const std::vector<MemberUpdate>& keys) {
+    if (!IsSafeFileName(name, "level name")) return false;
     const std::string path = LEVELS_FOLDER + name;
-    EcsWorld& world = World();
-    const auto& active = world.GetActiveEntities();
-    const auto saved = static_cast<std::int32_t>(std::count_if(
-        active.begin(), active.end(), [&world](Entity entity) { return world.HasComponent<SaveComponent>(entity); }));
+    std::int32_t saved = 0;
+    for (const MemberUpdate& key : keys)
+        if (key.key == "EntityCount" && std::holds_alternative<std::int32_t>(key.value))
+            saved = std::get<std::int32_t>(key.value);
     // The slot count known from the last load says nothing about another file: a level saved
     // under a new name gets its file made first.
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     if (objectFactory.maxEntityCount <= 0 || objectFactory.maxEntityCount < saved || !exists)
-        return objectFactory.WriteNewLevel(path, saved);
-    return objectFactory.WriteLevel(path);
+        return objectFactory.WriteNewLevel(path, saved, keys);
+    return objectFactory.ApplyMemberUpdates(path, keys);
 }
 
 void SceneManager::ReloadLevel() {

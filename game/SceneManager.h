@@ -3,6 +3,7 @@
 // loads a level through the object factory, runs the post-load steps, saves the scene back
 // and makes the editor's default objects.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,17 @@ public:
     // Makes the named level current and loads it. False when the name is refused (nothing
     // changes) or the file does not load (the scene is then empty).
     bool LoadLevel(const std::string& name);
+    // Makes `name` the current level as an empty scene (no file is read or written): the
+    // menus and the crosshair are made as a load makes them, and it counts as a load.
+    void StartEmptyLevel(const std::string& name);
     // The steps every system needs after a load.
     void StartLevel();
     void ClearScene();
     // Writes the current scene to "Resources/Levels/" + name.
     bool SaveLevel(const std::string& name);
+    // Writes `keys` (a scene's save keys, from ObjectFactory::LevelMemberUpdates) to
+    // "Resources/Levels/" + name, as SaveLevel writes the current scene's.
+    bool SaveLevelKeys(const std::string& name, const std::vector<MemberUpdate>& keys);
     // Loads the current level again and leaves play mode.
     void ReloadLevel();
 
@@ -56,6 +63,9 @@ public:
     std::int32_t cameraCount = 0;
     // Counts level loads, so a tool holding a level file can tell when it was read again.
     std::uint64_t loadCount = 0;
+    // Called after each level load that read its file, before any system runs on the new
+    // scene: the editor keeps the level's document from here.
+    std::function<void()> levelLoaded;
 
 private:
     SceneManager() = default;

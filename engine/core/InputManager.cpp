@@ -46,8 +46,13 @@ void InputManager::Poll() {
 // Receivers by run mode: the player controller hears keys only while playing; the menus and
 // the camera hear triggered keys while stopped or paused, pressed and released keys only
 // while stopped; physics hears every key event; picking, graphics, debug drawing, audio and
-// the editor hear every triggered key.
-void InputManager::Send(Event& event, bool triggered) {
+// the editor hear every triggered key. A key the game does not own (GameOwns) reaches only
+// the editor, the debug outlines' switch and, while stopped, the editor's picking and camera.
+void InputManager::Send(Event& event, bool triggered, int key) {
+    static const Receivers EDITOR_TRIGGERED_STOPPED =
+        MakeReceivers({PICKING_SYSTEM, DEBUG_DRAW_SYSTEM, CAMERA_SYSTEM, EDITOR_SYSTEM});
+    static const Receivers EDITOR_TRIGGERED_RUNNING = MakeReceivers({DEBUG_DRAW_SYSTEM, EDITOR_SYSTEM});
+    static const Receivers EDITOR_HELD_STOPPED = MakeReceivers({CAMERA_SYSTEM});
     static const Receivers TRIGGERED_PLAYING = MakeReceivers({PICKING_SYSTEM, PLAYER_CONTROLLER_SYSTEM, PHYSICS_SYSTEM,
                                                               GRAPHICS_SYSTEM, DEBUG_DRAW_SYSTEM, AUDIO_SYSTEM, EDITOR_SYSTEM});
     static const Receivers TRIGGERED_STOPPED_OR_PAUSED =
@@ -60,7 +65,14 @@ void InputManager::Send(Event& event, bool triggered) {
     const SystemManager& systems = World().Systems();
     const bool playing = systems.gameIsRunning && !systems.gameIsPaused;
     const bool paused = systems.gameIsRunning && systems.gameIsPaused;
-    if (triggered)
+    if (!GameOwns(key)) {
+        if (triggered)
+            event.receivers = systems.gameIsRunning ? EDITOR_TRIGGERED_RUNNING : EDITOR_TRIGGERED_STOPPED;
+        else if (systems.gameIsRunning)
+            return;
+        else
+            event.receivers = EDITOR_HELD_STOPPED;
+    } else if (triggered)
         event.receivers = playing ? TRIGGERED_PLAYING : TRIGGERED_STOPPED_OR_PAUSED;
     else if (playing)
         event.receivers = HELD_PLAYING;
@@ -72,28 +84,28 @@ void InputManager::Send(Event& event, bool triggered) {
 void InputManager::DispatchPlainEvents(int key) {
     if (IsTriggered(key)) {
         KeyTriggeredEvent event(key);
-        Send(event, true);
+        Send(event, true, key);
     }
     if (IsReleased(key)) {
         KeyReleaseEvent event(key);
-        Send(event, false);
+        Send(event, false, key);
     }
     if (IsPressed(key)) {
         KeyPressEvent event(key, current[key]);
-        Send(event, false);
+        Send(event, false, key);
     }
 }
 
 void InputManager::DispatchCombinedEvents(int key, int modifier) {
     if (IsTriggered(key)) {
         KeyTriggeredCombinedEvent event(key, modifier);
-        Send(event, true);
+        Send(event, true, key);
     } else if (current[key] > 0) {
         KeyPressCombinedEvent event(key, current[key], modifier);
-        Send(event, false);
+        Send(event, false, key);
     } else if (IsReleased(key)) {
         KeyReleasedCombinedEvent event(key, modifier);
-        Send(event, false);
+        Send(event, false, key);
     }
 }
 
@@ -114,7 +126,7 @@ void InputManager::DispatchKeyEvents() {
 void InputManager::DetectDoubleClick() {
     clickTimer += frameDelta;
     if (current[KEY_LMB] == 0) return;
-    if (held[KEY_LMB] == 0 && clickTimer < DOUBLE_CLICK_TIME) {
+    if (held[KEY_LMB] == 0 && clickTimer < DOUBLE_CLICK_TIME && (gameHasMouse || !World().Systems().gameIsRunning)) {
         MouseDoubleClickEvent event(KEY_LMB);
         event.receivers = MakeReceivers({PICKING_SYSTEM});
         EventDispatcher::Instance().DispatchEvent(event);

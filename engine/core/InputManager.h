@@ -27,12 +27,23 @@ public:
     bool IsPressed(int key) const { return current[key] >= 1 && held[key] >= 1; }
     bool IsReleased(int key) const { return current[key] == 0 && held[key] >= 1; }
     bool IsDown(int key) const { return current[key] >= 1; }
+    // Whether `key` is the game's to act on: mouse buttons follow gameHasMouse, other keys
+    // gameHasKeys. A key that is not the game's reaches only the editor's listeners.
+    bool GameOwns(int key) const { return IsMouseButton(key) ? gameHasMouse : gameHasKeys; }
+    // IsDown, for game code that polls rather than listens.
+    bool GameHolds(int key) const { return IsDown(key) && GameOwns(key); }
+    static bool IsMouseButton(int key) { return key == KEY_LMB || key == KEY_RMB || key == KEY_MMB; }
 
     std::array<std::int32_t, KEY_COUNT> current{};
     std::array<std::int32_t, KEY_COUNT> held{};
     std::array<std::int32_t, MODIFIER_COUNT> modifierCurrent{};
     std::array<std::int32_t, MODIFIER_COUNT> modifierHeld{};
     float clickTimer = 0.f;
+    // Set by the editor each frame while it is on (the mouse: the game's picture is hovered and
+    // the game runs; the keys: the viewport has the focus, no text box takes them and the game
+    // runs); both true without it.
+    bool gameHasMouse = true;
+    bool gameHasKeys = true;
 
 private:
     void Poll();
@@ -40,7 +51,7 @@ private:
     void DispatchPlainEvents(int key);
     void DispatchCombinedEvents(int key, int modifier);
     void DetectDoubleClick();
-    void Send(Event& event, bool triggered);
+    void Send(Event& event, bool triggered, int key);
 
     const InputDevice* device = nullptr;
 };

@@ -99,9 +99,12 @@ void SystemManager::Update() {
         return;
     }
 
-    for (int id : {INPUT_MANAGER, LOGIC_SYSTEM, SOUL_SYSTEM, PLAYER_CONTROLLER_SYSTEM, CURSOR_SYSTEM, PICKING_SYSTEM,
-                   MENU_CONTROLLER_SYSTEM})
-        RunSystem(id);
+    // While stopped the scene is the level document being edited: the systems that change
+    // what a save writes (the scripts, souls and the player) wait for play.
+    RunSystem(INPUT_MANAGER);
+    if (gameIsRunning)
+        for (int id : {LOGIC_SYSTEM, SOUL_SYSTEM, PLAYER_CONTROLLER_SYSTEM}) RunSystem(id);
+    for (int id : {CURSOR_SYSTEM, PICKING_SYSTEM, MENU_CONTROLLER_SYSTEM}) RunSystem(id);
 
     for (stepIndex = 0; stepIndex < appState.frameSteps; ++stepIndex) {
         RunSystem(PARENT_CHILD_SYSTEM);

@@ -24,6 +24,8 @@ public:
 
     // Back to "Default", "Light" and "Dark".
     void Reset();
+    // Every layer at once, as Layers() gave them (the editor's undo).
+    void Replace(const std::map<std::uint32_t, std::string>& all) { layers = all; }
 
 private:
     LayerManager() { Reset(); }

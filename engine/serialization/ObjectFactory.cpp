@@ -491,12 +491,15 @@ bool ObjectFactory::WriteLevel(const std::string& path) {
 }
 
 bool ObjectFactory::WriteNewLevel(const std::string& path, std::int32_t slots) {
+    std::vector<MemberUpdate> updates;
+    return LevelMemberUpdates(updates) && WriteNewLevel(path, slots, updates);
+}
+
+bool ObjectFactory::WriteNewLevel(const std::string& path, std::int32_t slots, const std::vector<MemberUpdate>& updates) {
     if (slots < 0) {
         std::cerr << "Level \"" << path << "\" not created: " << slots << " entity slots\n";
         return false;
     }
-    std::vector<MemberUpdate> updates;
-    if (!LevelMemberUpdates(updates)) return false;
     rapidjson::Document document;
     document.Parse(LevelFileText(slots).c_str());
     std::string text;

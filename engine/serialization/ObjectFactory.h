@@ -60,6 +60,8 @@ public:
     // Writes the current scene as a fresh level file of `slots` slots, in one write: a scene
     // that cannot be stored leaves whatever file was there untouched.
     bool WriteNewLevel(const std::string& path, std::int32_t slots);
+    // The same with the save keys given (a scene's, as LevelMemberUpdates made them).
+    bool WriteNewLevel(const std::string& path, std::int32_t slots, const std::vector<MemberUpdate>& updates);
     // The keys a save of the current scene writes, in order. False (with a message) when an
     // entity's record would not read back (a brace or line end in a name, tag or body).
     bool LevelMemberUpdates(std::vector<MemberUpdate>& updates) const;

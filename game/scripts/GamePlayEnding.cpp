@@ -295,9 +295,9 @@ void GamePlayEnding::RunIntro(float fd) {
 void GamePlayEnding::Choose() {
     const auto input = World().GetSystem<InputManager>();
     if (!input) return;
-    if (input->IsDown(LetterKey('A')))
+    if (input->GameHolds(LetterKey('A')))
         kaviChosen = true;
-    else if (input->IsDown(LetterKey('D')))
+    else if (input->GameHolds(LetterKey('D')))
         somiChosen = true;
     if (!kaviChosen && !somiChosen) return;
     choiceMade = true;

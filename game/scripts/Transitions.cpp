@@ -66,7 +66,7 @@ void TransitionScreen::AISetActiveStates() {
     timer += Scripts::ScaledDelta();
     if (started || !levelUsable) return;
     auto input = World().GetSystem<InputManager>();
-    const bool clicked = input && input->IsDown(KEY_LMB);
+    const bool clicked = input && input->GameHolds(KEY_LMB);
     if (timer < static_cast<float>(stats->health) && !clicked) return;
     started = true;
     SystemManager& systems = World().Systems();

@@ -71,10 +71,10 @@ TEST_F(SystemManagerTest, PerFrameOrderAroundTheSteps) {
     EXPECT_EQ(calls, expected);
 }
 
-TEST_F(SystemManagerTest, StoppedGameSkipsSimulationButKeepsTheRest) {
+TEST_F(SystemManagerTest, StoppedGameSkipsScriptsAndSimulationButKeepsTheRest) {
     manager.gameIsRunning = false;
     manager.Update();
-    for (const char* skipped : {"3", "4", "14", "21", "9"}) EXPECT_EQ(Count(skipped), 0) << skipped;
+    for (const char* skipped : {"1", "2", "7", "3", "4", "14", "21", "9"}) EXPECT_EQ(Count(skipped), 0) << skipped;
     for (const char* kept : {"23", "16", "11", "19", "13"}) EXPECT_EQ(Count(kept), 1) << kept;
 }
 

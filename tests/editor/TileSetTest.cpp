@@ -8,6 +8,7 @@
 
 #include <rapidjson/document.h>
 
+#include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/InspectorRules.h"
 #include "editor/TileSetWindow.h"
@@ -205,6 +206,62 @@ TEST_F(TileSetTest, SavingWritesOnlyTheTilesetKeyAndClearingTwoOfFiveRemovesExac
     ASSERT_EQ(MapTiles().size(), 3u);
     const float kept[] = {0.f, 122.f, 244.f};
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(MapTiles()[i].x, kept[i]) << i;
+}
+
+// Each click, each drag stroke and each "Save current TileSet" is one step; undo gives back
+// the cells and the map as they were.
+TEST_F(TileSetTest, ClicksStrokesAndSavesAreUndoSteps) {
+    ASSERT_TRUE(SceneManager::Instance().objectFactory.CreateLevelFile("Resources/Levels/" + std::string(LEVEL), 1));
+    ImGuiTileSet::AddUndoPart();
+    EditHistory& history = EditorHistory();
+    history.Clear();
+    Open(0.f, 0.f, 305.f, 61.f);
+    ChooseAtlas(0, 0);
+    painter().ClickCell(0);
+    EXPECT_EQ(history.UndoCount(), 1u);
+    painter().mode = ImGuiTileSet::DRAG_TILE_MODE;
+    painter().ClickCell(1);
+    for (std::size_t i : {2u, 3u}) painter().HoverCell(i);
+    EXPECT_EQ(history.UndoCount(), 1u) << "the stroke is one step when it ends";
+    painter().ClickCell(4);
+    EXPECT_EQ(history.UndoCount(), 2u);
+    ASSERT_TRUE(painter().SaveTileSet());
+    ASSERT_EQ(history.UndoCount(), 3u);
+    const std::string saved = painter().Serialize();
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(painter().Map(), NO_ENTITY) << "the save made the map";
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(painter().cells[i].Blank()) << i;
+    ASSERT_TRUE(history.Undo());
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(painter().cells[i].Blank(), i != 0) << i;
+    ASSERT_TRUE(history.Undo());
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(painter().cells[i].Blank()) << i;
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(painter().Serialize(), saved);
+    EXPECT_EQ(painter().cells[2].uMax, 0.2f);
+}
+
+// The map's tiles are kept in no entity record: the history keeps them itself, so the next
+// save still writes them.
+TEST_F(TileSetTest, DeletingTheTileMapAndUndoingGivesBackItsTiles) {
+    ASSERT_TRUE(SceneManager::Instance().objectFactory.CreateLevelFile("Resources/Levels/" + std::string(LEVEL), 1));
+    Open(0.f, 0.f, 305.f, 61.f);
+    ChooseAtlas(1, 3);
+    for (std::size_t i = 0; i < 4; ++i) ASSERT_TRUE(painter().PaintCell(i));
+    ASSERT_TRUE(painter().SaveTileSet());
+    const std::string saved = painter().Serialize();
+    EditHistory& history = EditorHistory();
+    history.Clear();
+
+    const Entity map = painter().Map();
+    history.RecordDeleting({map});
+    World().QueueEntityDeletion(map);
+    World().ProcessEntityDeletions();
+    EXPECT_EQ(painter().Map(), NO_ENTITY);
+    ASSERT_TRUE(history.Undo());
+    ASSERT_NE(painter().Map(), NO_ENTITY);
+    EXPECT_EQ(MapTiles().size(), 4u);
+    EXPECT_EQ(painter().Serialize(), saved);
 }
 
 TEST_F(TileSetTest, TheLevelLoadRebuildsTheMapAndClearingTheSceneDropsIt) {

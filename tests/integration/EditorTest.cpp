@@ -37,6 +37,10 @@ constexpr const char* SECOND_ENTRY = "40 320";
 constexpr const char* TRANSFORM_HEADER = "1060 176";
 constexpr const char* POSITION_X_FIELD = "1140 222";
 constexpr const char* NEW_NAME_BOX = "1130 90";
+// The hierarchy's "Make Root" button (beside "Create New Object") and the first item of an
+// entry's context menu opened on the second entry.
+constexpr const char* MAKE_ROOT = "178 57";
+constexpr const char* MAKE_ROOT_IN_CONTEXT_MENU = "70 331";
 constexpr const char* ADD_COMPONENT = "1080 204";
 constexpr const char* RIGIDBODY_IN_ADD_POPUP = "1100 253";
 constexpr const char* TEXT_IN_ADD_POPUP = "1100 321";
@@ -217,6 +221,39 @@ TEST_F(EditorTest, RenameAndReparentByDragRefusingACycle) {
         EXPECT_EQ(box->parent, 65535u) << dump;
     }
     EXPECT_NE(errors.find("cannot become a child of its own descendant"), std::string::npos) << errors;
+}
+
+// Drags an entry from `from` to `to` over seven frames from `frame`.
+std::string DragEntry(int frame, const char* from, const char* to) {
+    const auto at = [frame](int offset) { return std::to_string(frame + offset); };
+    return at(0) + " mouse " + from + "\n" + at(1) + " down LMB\n" + at(2) + " mouse 60 310\n" + at(3) + " mouse 90 200\n" +
+           at(4) + " mouse " + to + "\n" + at(5) + " mouse " + to + "\n" + at(6) + " up LMB\n";
+}
+
+// In a level of any length the space below the list may be gone: the "Make Root" button and
+// each entry's context menu still make a child a root again, each one undo step.
+TEST_F(EditorTest, MakeRootByTheButtonOrTheContextMenuAndUndo) {
+    std::string script = DragEntry(2, SECOND_ENTRY, FIRST_ENTRY) + DragEntry(12, SECOND_ENTRY, MAKE_ROOT);
+    script += DragEntry(24, SECOND_ENTRY, FIRST_ENTRY);
+    script += "34 mouse " + std::string(SECOND_ENTRY) + "\n36 down RMB\n37 up RMB\n" + Click(40, MAKE_ROOT_IN_CONTEXT_MENU);
+    script += "48 down Ctrl\n49 down Z\n50 up Z\n51 up Ctrl\n";
+    ASSERT_EQ(Run(script, {"--level", FIXTURE_LEVEL, "--frames", "56", "--dump", "10:child.json", "--dump",
+                           "21:button.json", "--dump", "32:again.json", "--dump", "46:menu.json", "--dump",
+                           "54:undone.json"}),
+              0)
+        << errors;
+    const auto lampParent = [this](const char* dump) {
+        const std::vector<Entity> entities = Entities(dump);
+        const Entity* lamp = Named(entities, "Lamp");
+        const Entity* crate = Named(entities, "Crate");
+        if (!lamp || !crate) return std::string("missing");
+        return lamp->parent == crate->id ? std::string("Crate") : lamp->parent == 65535u ? "root" : "other";
+    };
+    EXPECT_EQ(lampParent("child.json"), "Crate");
+    EXPECT_EQ(lampParent("button.json"), "root");
+    EXPECT_EQ(lampParent("again.json"), "Crate");
+    EXPECT_EQ(lampParent("menu.json"), "root");
+    EXPECT_EQ(lampParent("undone.json"), "Crate");
 }
 
 TEST_F(EditorTest, AddRemoveCloneAndDeleteShowInTheDump) {

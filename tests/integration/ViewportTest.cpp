@@ -5,8 +5,8 @@
 // "Level 3.json": a static Crate at (-300, 0) and a Ball at (300, 200) that falls while the
 // game runs. No imgui.ini exists there, so the windows take their first-use layout on the
 // 1280 x 720 display; the points below are that layout's with Dear ImGui's default font.
-// The game's picture fills the viewport below its two rows of controls. The game starts
-// running, as it does without the editor: Stop leads into editing.
+// The game's picture fills the viewport below its two rows of controls. The editor opens the
+// level stopped, for editing: Play runs it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,6 +44,8 @@ constexpr const char* ASSETS_FOLDER = "60 601";
 constexpr const char* LEVELS_FOLDER = "60 635";
 constexpr const char* FIRST_FILE = "300 566";
 constexpr const char* PICTURE_CENTRE = "640 300";
+// The arrow that collapses the "Hierarchy" window, at the left of its title bar.
+constexpr const char* HIERARCHY_COLLAPSE = "10 30";
 // Screen rectangles of the "Translate" and "Scale" radio buttons and of the Pause button.
 struct Box {
     int x0, y0, x1, y1;
@@ -258,9 +260,9 @@ TEST_F(ViewportTest, ATypedStepCountIsKeptWithinItsRange) {
 // Clicks on the picture reach the editor's selection only while it edits a stopped game.
 // Play pressed while running stops, as Stop does.
 TEST_F(ViewportTest, AClickOnThePictureSelectsTheEntityUnderItOnlyWhileEditing) {
-    std::string script = Click(2, CRATE_ON_PICTURE);
-    script += Click(10, PLAY) + Click(18, CRATE_ON_PICTURE);
-    ASSERT_EQ(Run(script, 26, {"--dump", "8:playing.json", "--dump", "24:editing.json"}), 0) << errors;
+    std::string script = Click(2, PLAY) + Click(8, CRATE_ON_PICTURE);
+    script += Click(16, PLAY) + Click(24, CRATE_ON_PICTURE);
+    ASSERT_EQ(Run(script, 32, {"--dump", "14:playing.json", "--dump", "30:editing.json"}), 0) << errors;
     EXPECT_TRUE(Flag("playing.json", "running"));
     EXPECT_FALSE(Named(LevelEntities("playing.json"), "Crate")->selected);
     EXPECT_TRUE(Named(LevelEntities("editing.json"), "Crate")->selected);
@@ -268,13 +270,27 @@ TEST_F(ViewportTest, AClickOnThePictureSelectsTheEntityUnderItOnlyWhileEditing) 
     EXPECT_FALSE(Flag("editing.json", "running"));
 }
 
+// The selection a click on the picture makes does not wait for the "Hierarchy" window: it
+// takes effect with that window collapsed.
+TEST_F(ViewportTest, AClickOnThePictureSelectsWithTheHierarchyCollapsed) {
+    const std::string script = Click(2, HIERARCHY_COLLAPSE) + Click(8, CRATE_ON_PICTURE);
+    ASSERT_EQ(Run(script, 16, {"--screenshot", "1:open.png", "--screenshot", "7:collapsed.png", "--dump",
+                               "14:picked.json"}),
+              0)
+        << errors;
+    EXPECT_GT(RegionDifference(folder / "open.png", folder / "collapsed.png", 0, 60, 250, 300), 5.0)
+        << "the hierarchy's list is gone";
+    EXPECT_TRUE(Named(LevelEntities("picked.json"), "Crate")->selected);
+    EXPECT_FALSE(Named(LevelEntities("picked.json"), "Ball")->selected);
+}
+
 // Q / W / E choose the gizmo operation while editing, not while the game runs; the Pause
 // button shows red while the game is not running.
 TEST_F(ViewportTest, GizmoKeysActOnlyWhileEditingAndPauseShowsRedWhileStopped) {
-    std::string script = At(2) + " down W\n" + At(3) + " up W\n" + Click(6, STOP);
-    script += At(10) + " mouse " + PICTURE_CENTRE + "\n" + At(14) + " down E\n" + At(15) + " up E\n";
-    ASSERT_EQ(Run(script, 20, {"--screenshot", "5:running.png", "--screenshot", "12:editing.png", "--screenshot",
-                               "18:scale.png"}),
+    std::string script = Click(0, PLAY) + At(6) + " down W\n" + At(7) + " up W\n" + Click(10, STOP);
+    script += At(14) + " mouse " + PICTURE_CENTRE + "\n" + At(18) + " down E\n" + At(19) + " up E\n";
+    ASSERT_EQ(Run(script, 24, {"--screenshot", "9:running.png", "--screenshot", "16:editing.png", "--screenshot",
+                               "22:scale.png"}),
               0)
         << errors;
     // The W pressed while running left "Translate" chosen.
@@ -294,13 +310,13 @@ TEST_F(ViewportTest, GizmoKeysActOnlyWhileEditingAndPauseShowsRedWhileStopped) {
 
 TEST_F(ViewportTest, DroppedFilesLoadLevelsEvenWhilePlayingAndRefuseTheRest) {
     // A picture and then the prefab list are refused with the "File Error" popup, closed each
-    // time; the level is kept. The game is running throughout.
+    // time; the level is kept.
     std::string script = Click(2, ASSETS_FOLDER) + Drag(7, FIRST_FILE, PICTURE_CENTRE) + Click(15, FILE_ERROR_CLOSE);
     script += Click(20, ARCHETYPES_FOLDER) + Drag(25, FIRST_FILE, PICTURE_CENTRE) + Click(33, FILE_ERROR_CLOSE);
     // A level file dropped while playing loads it and returns to editing.
-    script += Click(40, LEVELS_FOLDER) + Drag(45, FIRST_FILE, PICTURE_CENTRE);
-    ASSERT_EQ(Run(script, 58, {"--screenshot", "14:popup.png", "--screenshot", "19:closed.png", "--dump",
-                               "38:refused.json", "--dump", "44:playing.json", "--dump", "56:dropped.json"}),
+    script += Click(37, PLAY) + Click(42, LEVELS_FOLDER) + Drag(47, FIRST_FILE, PICTURE_CENTRE);
+    ASSERT_EQ(Run(script, 60, {"--screenshot", "14:popup.png", "--screenshot", "19:closed.png", "--dump",
+                               "38:refused.json", "--dump", "46:playing.json", "--dump", "58:dropped.json"}),
               0)
         << errors;
     EXPECT_NE(errors.find("\"Black.png\" is neither a level nor a prefab"), std::string::npos) << errors;
