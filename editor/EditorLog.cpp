@@ -46,6 +46,35 @@ void EditorLog(const std::string& text) {
     }
 }
 
+ErrorCopy::ErrorCopy() : original(std::cerr.rdbuf(this)) {}
+
+ErrorCopy::~ErrorCopy() { std::cerr.rdbuf(original); }
+
+std::string ErrorCopy::Reason() const {
+    std::string reason;
+    std::size_t start = 0;
+    while (start < kept.size()) {
+        std::size_t end = kept.find('\n', start);
+        if (end == std::string::npos) end = kept.size();
+        if (end > start) reason += (reason.empty() ? "" : "; ") + kept.substr(start, end - start);
+        start = end + 1;
+    }
+    return reason;
+}
+
+int ErrorCopy::overflow(int character) {
+    if (character == traits_type::eof()) return traits_type::not_eof(character);
+    kept += static_cast<char>(character);
+    return original->sputc(static_cast<char>(character));
+}
+
+std::streamsize ErrorCopy::xsputn(const char* text, std::streamsize count) {
+    kept.append(text, static_cast<std::size_t>(count));
+    return original->sputn(text, count);
+}
+
+int ErrorCopy::sync() { return original->pubsync(); }
+
 bool ConnectConsoleToLoggers() {
     static bool connected = false;
     if (connected) return true;

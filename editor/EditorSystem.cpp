@@ -10,6 +10,7 @@
 #include "editor/HierarchyWindow.h"
 #include "editor/InspectorWindow.h"
 #include "editor/LevelSaving.h"
+#include "editor/PrefabWatch.h"
 #include "editor/TileSetWindow.h"
 #include "editor/ToolWindows.h"
 #include "editor/ViewportWindow.h"
@@ -102,6 +103,7 @@ void EditorSystem::Update() {
         EditorHistory().Clear();
         historyLoads = loads;
     }
+    PrefabWatch::Instance().Update(frameDelta);
     EditorWindowManager::Instance().Frame(frameDelta);
     RouteInput();
 }

@@ -1,7 +1,6 @@
 #include "LevelSaving.h"
 
 #include <iostream>
-#include <streambuf>
 
 #include "editor/EditorLog.h"
 #include "editor/InspectorRules.h"
@@ -10,49 +9,6 @@
 
 namespace Vantor {
 
-namespace {
-
-// While it lives, what is written to standard error still goes there and is also kept: the
-// writers below the editor report why a save failed on standard error, and the console
-// shows it too.
-class ErrorCopy : public std::streambuf {
-public:
-    ErrorCopy() : original(std::cerr.rdbuf(this)) {}
-    ~ErrorCopy() override { std::cerr.rdbuf(original); }
-    ErrorCopy(const ErrorCopy&) = delete;
-    ErrorCopy& operator=(const ErrorCopy&) = delete;
-
-    // The kept lines joined by "; ", without their line ends.
-    std::string Reason() const {
-        std::string reason;
-        std::size_t start = 0;
-        while (start < kept.size()) {
-            std::size_t end = kept.find('\n', start);
-            if (end == std::string::npos) end = kept.size();
-            if (end > start) reason += (reason.empty() ? "" : "; ") + kept.substr(start, end - start);
-            start = end + 1;
-        }
-        return reason;
-    }
-
-protected:
-    int overflow(int character) override {
-        if (character == traits_type::eof()) return traits_type::not_eof(character);
-        kept += static_cast<char>(character);
-        return original->sputc(static_cast<char>(character));
-    }
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        kept.append(text, static_cast<std::size_t>(count));
-        return original->sputn(text, count);
-    }
-    int sync() override { return original->pubsync(); }
-
-private:
-    std::streambuf* original;
-    std::string kept;
-};
-
-}  // namespace
 
 LevelSaving& LevelSaving::Instance() {
     static LevelSaving saving;
