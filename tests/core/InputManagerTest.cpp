@@ -125,3 +125,33 @@ TEST_F(InputManagerTest, UnfocusedWindowFreezesTheKeys) {
     // D was still down when focus left; its release shows on the first focused frame.
     EXPECT_EQ(Heard(7, Frame({})), (std::vector<std::string>{"KeyReleasedEvent: 13"}));
 }
+
+// What the game does not own (the editor has it) reaches only the editor's listeners: the
+// editor (24), and while stopped its picking (6) and camera (19); never the player (7),
+// the menus (8) or physics (9).
+TEST_F(InputManagerTest, InputTheGameDoesNotOwnReachesOnlyTheEditorsListeners) {
+    EventDispatcher::Instance().AddListener(24, [this](Event& e) { log.push_back("24:" + e.ToString()); });
+    input.gameHasKeys = false;
+    const auto typed = Frame({KEY_D});
+    EXPECT_EQ(typed, (std::vector<std::string>{"24:KeyTriggeredEvent: 13"}));
+    EXPECT_TRUE(Frame({KEY_D}).empty()) << "a held key reaches nobody while the game runs";
+    EXPECT_FALSE(input.GameHolds(KEY_D));
+    EXPECT_TRUE(input.IsDown(KEY_D));
+
+    input.gameHasKeys = true;
+    input.gameHasMouse = false;
+    Frame({});
+    EXPECT_EQ(Frame({KEY_LMB}), (std::vector<std::string>{"24:KeyTriggeredEvent: 71"}));
+    EXPECT_EQ(Heard(7, Frame({KEY_A})), (std::vector<std::string>{"KeyTriggeredEvent: 10"})) << "keys are the game's";
+
+    World().Systems().gameIsRunning = false;
+    input.gameHasKeys = false;
+    Frame({});
+    const auto stopped = Frame({KEY_LEFT});
+    EXPECT_TRUE(Heard(7, stopped).empty());
+    EXPECT_TRUE(Heard(8, stopped).empty());
+    EXPECT_TRUE(Heard(9, stopped).empty());
+    EXPECT_FALSE(Heard(24, stopped).empty());
+    EXPECT_FALSE(Heard(19, stopped).empty());
+    EXPECT_EQ(Frame({KEY_LEFT}), (std::vector<std::string>{"19:KeyPressEvent: 36 with 1 repeats."}));
+}
