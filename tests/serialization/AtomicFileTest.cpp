@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "SceneTestSupport.h"
@@ -43,4 +46,42 @@ TEST(AtomicFile, FailureLeavesNothingBehind) {
     EXPECT_FALSE(WriteFileAtomically("Resources/Nowhere/x.json", "{}"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Resources/Nowhere/x.json"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("Resources/Nowhere"));
+}
+
+// A writer killed between naming its temporary file and the rename leaves that file behind;
+// the next write into the folder removes it, and only files of exactly that form whose
+// writer is gone.
+TEST(AtomicFile, NextWriteRemovesTheLeftoversOfDeadWritersOnly) {
+    ScratchResources scratch;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {TemporaryFileName("Five.json", child, "aB3dE9"), true},
+        {TemporaryFileName("Other.json", child, "000000"), true},  // any file of the folder
+        {TemporaryFileName("Five.json", ::getpid(), "aB3dE9"), false},  // a live writer's
+        {"Five.json.tmp-aB3dE9", false},                                 // not the writer's form
+        {".Five.json.tmp-" + dead + "-aB3dE", false},
+        {".Five.json.tmp-" + dead + "-aB3dE9x", false},
+        {".Five.json.tmp-x" + dead + "-aB3dE9", false},
+        {".Five.json.tmp--aB3dE9", false},
+        {"Five.json.tmp-" + dead + "-aB3dE9", false},
+        {".tmp-" + dead + "-aB3dE9", false},
+    };
+    for (const Case& entry : cases) WriteFile("Resources/Levels/" + entry.name, "left");
+    std::filesystem::create_directory("Resources/Levels/" + TemporaryFileName("Dir", child, "aaaaaa"));
+
+    ASSERT_TRUE(WriteFileAtomically("Resources/Levels/Five.json", "{}"));
+    for (const Case& entry : cases)
+        EXPECT_EQ(std::filesystem::exists("Resources/Levels/" + entry.name), !entry.removed) << entry.name;
+    EXPECT_TRUE(std::filesystem::is_directory("Resources/Levels/" + TemporaryFileName("Dir", child, "aaaaaa")));
+    long pid = 0;
+    EXPECT_TRUE(IsTemporaryFileName(TemporaryFileName("Five.json", 12345, "aB3dE9"), pid));
+    EXPECT_EQ(pid, 12345);
 }
