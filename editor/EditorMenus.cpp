@@ -87,8 +87,10 @@ void ImGuiEditorFile::Update() {
     if (ImGui::MenuItem("New Scene")) NewScene();
     std::string chosen;
     if (LevelSubmenu("Open Scene", true, chosen)) {
-        if (!scenes.LoadLevel(chosen)) EditorLog("could not open \"" + chosen + "\"");
-        LeavePlay();
+        if (scenes.LoadLevel(chosen))
+            LeavePlay();
+        else
+            EditorLog("could not open \"" + chosen + "\": " + scenes.loadProblem + "; the scene is unchanged");
     }
     if (ImGui::MenuItem("Save Scene", nullptr, false, stopped)) LevelSaving::Instance().Save(scenes.currentLevel);
     if (LevelSubmenu("Save Scene As", stopped, chosen)) {

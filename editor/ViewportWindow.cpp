@@ -17,7 +17,6 @@
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ViewArea.h"
-#include "engine/serialization/JsonFile.h"
 #include "engine/serialization/ObjectFactory.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
@@ -183,16 +182,12 @@ bool ApplyDrop(const FileRecord& file) {
     SceneManager& scenes = SceneManager::Instance();
     switch (ClassifyDrop(file)) {
     case DropAction::LoadLevel: {
-        // A load clears the scene first: a file that is no JSON object at all (truncated,
-        // empty) is turned away before that, and the scene stays as it was.
-        rapidjson::Document document;
-        std::string error;
-        if (ReadJsonFile(LEVELS_FOLDER + file.name, document, error) != JsonRead::Ok || !document.IsObject()) {
-            EditorLog("could not open \"" + file.name + "\": " + (error.empty() ? "it holds no JSON object" : error));
-            return true;
-        }
-        if (!scenes.LoadLevel(file.name)) EditorLog("could not open \"" + file.name + "\"");
-        ReturnToEditing();
+        // A file that does not load (truncated, empty, malformed) leaves the scene and the
+        // play as they were.
+        if (scenes.LoadLevel(file.name))
+            ReturnToEditing();
+        else
+            EditorLog("could not open \"" + file.name + "\": " + scenes.loadProblem + "; the scene is unchanged");
         return true;
     }
     case DropAction::InstantiatePrefab: {

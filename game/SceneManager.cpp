@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <variant>
 
@@ -36,12 +37,22 @@ void SceneManager::StartUp(const std::string& firstLevel) {
     StartLevel();
     objectFactory.LoadArchetypes();
     objectFactory.LoadLevelList(LEVEL_LIST_PATH);
-    LoadLevel(firstLevel);
+    // A first level that does not load leaves an empty scene under the name asked for.
+    if (!LoadLevel(firstLevel)) StartEmptyLevel(firstLevel);
     levelCount = static_cast<std::int32_t>(levels.size());
 }
 
 bool SceneManager::LoadLevel(const std::string& name) {
-    if (!IsSafeFileName(name, "level name")) return false;
+    if (!IsSafeFileName(name, "level name")) {
+        loadProblem = "the level name \"" + name + "\" is refused";
+        return false;
+    }
+    CheckedLevel level;
+    if (!objectFactory.ReadLevel(LEVELS_FOLDER + name, level, loadProblem)) {
+        std::cerr << "Level " << loadProblem << "; the level is not loaded and the scene is unchanged\n";
+        return false;
+    }
+    loadProblem.clear();
     PlayerStatus& player = PlayerStatus::Instance();
     if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
     if (currentLevel != HUB_LEVEL) player.previousLevel = currentLevel;
@@ -56,7 +67,7 @@ bool SceneManager::LoadLevel(const std::string& name) {
     // Before the level's own entities, so the menus take the lowest ids.
     if (auto menus = World().GetSystem<MenuControllerSystem>()) menus->InitMenus();
 
-    const bool loaded = objectFactory.LoadLevel(LEVELS_FOLDER + name);
+    const bool loaded = objectFactory.BuildLevel(level);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
     if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();

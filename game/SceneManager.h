@@ -25,8 +25,10 @@ public:
     // the level list, then `firstLevel` itself.
     void StartUp(const std::string& firstLevel);
 
-    // Makes the named level current and loads it. False when the name is refused (nothing
-    // changes) or the file does not load (the scene is then empty).
+    // Makes the named level current and loads it. The whole file is read and checked first:
+    // when the name is refused or the file is missing or does not load, it returns false with
+    // the reason in loadProblem (and on stderr), and nothing changes: the scene, the current
+    // level and loadCount stay as they were.
     bool LoadLevel(const std::string& name);
     // Makes `name` the current level as an empty scene (no file is read or written): the
     // menus and the crosshair are made as a load makes them, and it counts as a load.
@@ -66,6 +68,8 @@ public:
     // Called after each level load that read its file, before any system runs on the new
     // scene: the editor keeps the level's document from here.
     std::function<void()> levelLoaded;
+    // Why the last refused load was refused.
+    std::string loadProblem;
 
 private:
     SceneManager() = default;

@@ -1,6 +1,7 @@
 #include "ObjectFactory.h"
 
 #include <algorithm>
+#include <cassert>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -106,6 +107,8 @@ struct StagedEntity {
     std::int32_t parent = -1;
 };
 
+}  // namespace
+
 struct LevelContents {
     float cameraMinX = 0.f, cameraMinY = 0.f, cameraMaxX = 0.f, cameraMaxY = 0.f, cameraZoom = 1.f;
     float startX = 0.f, startY = 0.f;
@@ -114,8 +117,11 @@ struct LevelContents {
     std::vector<StagedEntity> entities;
 };
 
-bool ReadLevelContents(const rapidjson::Document& document, const std::string& path, LevelContents& level,
-                       std::string& message) {
+namespace {
+
+// `freeIds`: the entity ids the level may take.
+bool ReadLevelContents(const rapidjson::Document& document, const std::string& path, std::uint32_t freeIds,
+                       LevelContents& level, std::string& message) {
     if (!document.IsObject()) {
         message = "\"" + path + "\" does not hold a JSON object";
         return false;
@@ -134,7 +140,6 @@ bool ReadLevelContents(const rapidjson::Document& document, const std::string& p
         return false;
     }
 
-    const std::uint32_t freeIds = World().Entities().FreeIdCount();
     if (count < 0) keys.Fail("EntityCount", "is negative (" + std::to_string(count) + ")");
     else if (count > level.maxEntityCount)
         keys.Fail("EntityCount", "(" + std::to_string(count) + ") is more than MaxEntityCount (" +
@@ -386,21 +391,55 @@ Entity CreateInstance(StagedInstance& staged, bool addToHierarchy, bool addSave)
 
 // ---- levels ---------------------------------------------------------------------------------
 
-bool ObjectFactory::LoadLevel(const std::string& path) {
+bool ObjectFactory::ReadLevel(const std::string& path, CheckedLevel& level, std::string& problem) {
     rapidjson::Document document;
     std::string error;
     if (ReadJsonFile(path, document, error) != JsonRead::Ok) {
-        std::cerr << "Level \"" << path << "\" " << error << "; the level is not loaded\n";
+        problem = "\"" + path + "\" " + error;
         return false;
     }
-    return LoadLevelDocument(document, path);
+    return ReadLevelDocument(document, path, level, problem);
+}
+
+bool ObjectFactory::ReadLevelDocument(const rapidjson::Document& document, const std::string& path,
+                                      CheckedLevel& level, std::string& problem) {
+    // The ids of the entities alive now are free again once the scene is emptied for the level.
+    const EntityManager& entities = World().Entities();
+    const auto freeIds = entities.FreeIdCount() + static_cast<std::uint32_t>(entities.LivingCount());
+    auto contents = std::make_shared<LevelContents>();
+    if (!ReadLevelContents(document, path, freeIds, *contents, problem)) return false;
+    level.contents = std::move(contents);
+    return true;
+}
+
+bool ObjectFactory::LoadLevel(const std::string& path) {
+    CheckedLevel level;
+    std::string problem;
+    if (!ReadLevel(path, level, problem)) {
+        std::cerr << "Level " << problem << "; the level is not loaded\n";
+        return false;
+    }
+    return BuildLevel(level);
 }
 
 bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const std::string& path) {
-    LevelContents level;
-    std::string message;
-    if (!ReadLevelContents(document, path, level, message)) {
-        std::cerr << "Level " << message << "; the level is not loaded\n";
+    CheckedLevel level;
+    std::string problem;
+    if (!ReadLevelDocument(document, path, level, problem)) {
+        std::cerr << "Level " << problem << "; the level is not loaded\n";
+        return false;
+    }
+    return BuildLevel(level);
+}
+
+bool ObjectFactory::BuildLevel(CheckedLevel& checked) {
+    assert(checked.contents && "BuildLevel takes a level that ReadLevel accepted, once");
+    const std::shared_ptr<LevelContents> contents = std::move(checked.contents);
+    LevelContents& level = *contents;
+    const std::uint32_t freeIds = World().Entities().FreeIdCount();
+    if (level.entities.size() > freeIds) {
+        std::cerr << "Level of " << level.entities.size() << " entities not built: only " << freeIds
+                  << " free entity ids\n";
         return false;
     }
 

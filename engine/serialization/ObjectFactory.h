@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <variant>
@@ -47,12 +48,34 @@ struct MemberUpdate {
 // ";" (it separates the names in the list files), not empty. Prints why when refused.
 bool IsSafeFileName(const std::string& name, const char* what);
 
+struct LevelContents;
+
+// A level file read and checked whole, ready to be built into the scene: building it cannot
+// fail on anything the file holds.
+class CheckedLevel {
+public:
+    bool Empty() const { return contents == nullptr; }
+
+private:
+    friend class ObjectFactory;
+    std::shared_ptr<LevelContents> contents;
+};
+
 class ObjectFactory {
 public:
     // Level files. Each returns false, with a message naming the file and the key, when the
     // file cannot be read or holds something unusable; the scene is then left as it was.
     bool LoadLevel(const std::string& path);
     bool LoadLevelDocument(const rapidjson::Document& document, const std::string& path);
+    // Reads and checks the whole level file without touching the scene. False, with `problem`
+    // naming the file and the key, when it cannot be loaded.
+    static bool ReadLevel(const std::string& path, CheckedLevel& level, std::string& problem);
+    static bool ReadLevelDocument(const rapidjson::Document& document, const std::string& path, CheckedLevel& level,
+                                  std::string& problem);
+    // Builds a checked level into the scene (normally just emptied). False, with a message,
+    // only when the scene has fewer free entity ids than the level has entities; nothing is
+    // built then. The level is used up (Empty() afterwards).
+    bool BuildLevel(CheckedLevel& level);
     // Writes a new level file with `slots` empty entity slots.
     bool CreateLevelFile(const std::string& path, std::int32_t slots);
     // Stores the current scene into an existing level file, in one rewrite of the file.

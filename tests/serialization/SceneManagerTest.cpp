@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "SceneTestSupport.h"
 #include "engine/core/AppState.h"
@@ -121,14 +123,44 @@ TEST_F(SceneManagerTest, ReloadLeavesPlayModeAndPause) {
     EXPECT_EQ(world.GetActiveEntities().size(), 5u);
 }
 
-TEST_F(SceneManagerTest, FailedLoadLeavesAnEmptySceneAndNoListEntry) {
-    ASSERT_TRUE(scene.LoadLevel("Five.json"));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(scene.LoadLevel("Missing.json"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Resources/Levels/Missing.json"), std::string::npos);
-    EXPECT_TRUE(world.GetActiveEntities().empty());
-    EXPECT_EQ(scene.levels, std::vector<std::string>{"Five.json"});
-    EXPECT_TRUE(scene.LoadLevel("Five.json"));  // and the next load works
+// A load reads and checks the whole file before it touches anything: a level the list names
+// but that is missing, or one that does not read, leaves the scene, the level's name and the
+// load count (which the editor's history follows) as they were, and says why.
+TEST_F(SceneManagerTest, FailedLoadLeavesTheSceneAsItWas) {
+    const std::string five = ReadFile("Resources/Levels/Five.json");
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"Missing.json", "", "Resources/Levels/Missing.json"},
+        {"Empty.json", "", "is not valid JSON"},
+        {"Truncated.json", five.substr(0, five.size() / 2), "is not valid JSON"},
+        {"Array.json", "[1, 2]", "does not hold a JSON object"},
+        {"LastEntity.json",
+         std::string(five).replace(five.find("Camera{0;0;5;-5;1;}"), 19, "Camera{0;zz;5;-5;1;}"),
+         "\"Entity4\" does not read"},
+        {"NoCount.json", std::string(five).replace(five.find("\"EntityCount\""), 13, "\"Count\""),
+         "\"EntityCount\" is missing"},
+        {"../Five.json", "", "is refused"},
+    };
+    for (const auto& [name, text, reason] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(scene.LoadLevel("Five.json"));
+        world.GetHierarchyInfo(world.CreateEntity()).name = "Unsaved";
+        const std::vector<Entity> entities = world.GetActiveEntities();
+        const std::uint64_t loads = scene.loadCount;
+        const glm::vec2 camera = CameraState::Instance().position;
+        if (!text.empty() || name == "Empty.json") WriteFile("Resources/Levels/" + name, text);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(scene.LoadLevel(name));
+        const std::string output = testing::internal::GetCapturedStderr();
+        EXPECT_NE(output.find(reason), std::string::npos) << output;
+        EXPECT_NE(scene.loadProblem.find(reason), std::string::npos) << scene.loadProblem;
+        EXPECT_EQ(world.GetActiveEntities(), entities);
+        EXPECT_EQ(world.GetHierarchyInfo(entities.back()).name, "Unsaved");
+        EXPECT_EQ(scene.currentLevel, "Five.json");
+        EXPECT_EQ(scene.loadCount, loads);
+        EXPECT_EQ(CameraState::Instance().position, camera);
+        EXPECT_EQ(scene.levels, std::vector<std::string>{"Five.json"});
+    }
 }
 
 TEST_F(SceneManagerTest, DeletionsQueuedBeforeALoadSpareTheNewEntities) {
