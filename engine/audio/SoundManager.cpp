@@ -80,8 +80,11 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
     entry.volume = volume;
     entry.result = device.CreateSound(path, looping, entry.sound);
     CheckResult(entry.result);
-    // A sound that did not load stays cached without a channel: it is reported once, and
-    // later requests for it play nothing.
+    // A sound that did not load stays cached without a channel: it is reported once, naming
+    // the file, and later requests for it play nothing.
+    if (entry.result != SOUND_OK)
+        std::cerr << "Sound: \"" << path << "\" could not be loaded (" << SoundResultText(entry.result)
+                  << "); it stays silent\n";
     if (entry.result == SOUND_OK) {
         entry.result = StartChannel(entry, true, entry.channel);
         CheckResult(entry.result);

@@ -71,8 +71,13 @@ void SetPosition(Entity entity, glm::vec2 position) {
 
 void SetEmitterVolume(Entity entity, float volume) {
     if (!Exists(entity) || !World().HasComponent<AudioEmitterComponent>(entity)) return;
-    const auto& emitter = World().GetComponent<AudioEmitterComponent>(entity);
-    CheckResult(SoundManager::Instance().Device().SetVolume(emitter.sound.channel, volume));
+    auto& emitter = World().GetComponent<AudioEmitterComponent>(entity);
+    // No channel: the sound did not load (reported then) or its voice was lost (reported
+    // once below); the emitter stays silent without a message every frame.
+    if (emitter.sound.channel.id == 0) return;
+    const SoundResult result = SoundManager::Instance().Device().SetVolume(emitter.sound.channel, volume);
+    CheckResult(result);
+    if (result == SOUND_ERR_INVALID_HANDLE) emitter.sound.channel = {};
 }
 
 void PlayScriptSound(const char* path, float volume) { RequestSound(path, volume); }

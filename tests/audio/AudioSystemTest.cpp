@@ -8,6 +8,7 @@
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
 #include "game/SceneManager.h"
+#include "game/scripts/ScriptSupport.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Vantor;
@@ -235,4 +236,26 @@ TEST(AudioSystemListenerTest, WithNoSpatialEmitterTheListenerIsNeverSet) {
     world.GetComponent<AudioEmitterComponent>(music).spatial = true;
     for (int frame = 0; frame < 3; ++frame) audio.Update();
     EXPECT_EQ(counting->listenerCalls, 3);  // once a frame, not once per emitter
+}
+
+// A sound that cannot be loaded is reported once, naming the file, however often the level's
+// scripts touch its emitter afterwards; the rest of the level plays on.
+TEST_F(AudioSystemTest, UnloadableSoundIsReportedOnceNamingTheFile) {
+    MoveReverbAway();
+    const std::string path = AUDIO_DATA + "corrupt.ogg";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Entity broken = MakeEmitter(path + ";1;1;1;0;");
+    const Entity playing = MakeEmitter(LOOP + ";1;1;1;0;");
+    const Mixed mixed = Render(*device, 1.f, [&] {
+        Scripts::SetEmitterVolume(broken, 0.5f);  // as the fading scripts do every frame
+        Scripts::SetEmitterVolume(playing, 1.f);
+        audio->Update();
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "FMOD error: 2Error loading file.\n");
+    EXPECT_EQ(errors, "Sound: \"" + path + "\" could not be loaded (Error loading file.); it stays silent\n");
+    EXPECT_GT(mixed.Rms(0, SETTLED), SOUNDING);
+    EXPECT_EQ(Emitter(broken).sound.channel.id, 0u);
 }
