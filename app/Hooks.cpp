@@ -1,5 +1,7 @@
 #include "Hooks.h"
 
+#include <algorithm>
+
 #include "app/Application.h"
 #include "editor/EditorSystem.h"
 #include "editor/TileSetWindow.h"
@@ -41,7 +43,14 @@ void ConnectLevelStart(SceneState& scene) {
     scene.startLoaded = [](glm::vec2 start) {
         PlayerStatus& player = PlayerStatus::Instance();
         player.startPosition = start;
-        player.AddCheckpoint(start.x, start.y);
+        // Once a level: every death, return and editor Stop loads the level again, and a
+        // copy of its start each time would grow the list without end over a long play.
+        const std::string& level = SceneManager::Instance().currentLevel;
+        const auto& checkpoints = player.checkpoints;
+        const bool known = std::any_of(checkpoints.begin(), checkpoints.end(), [&](const CheckpointRecord& checkpoint) {
+            return checkpoint.position == start && checkpoint.levelName == level;
+        });
+        if (!known) player.AddCheckpoint(start.x, start.y);
     };
     scene.startPosition = [] { return PlayerStatus::Instance().startPosition; };
 }

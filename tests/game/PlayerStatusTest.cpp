@@ -80,5 +80,15 @@ TEST_F(PlayerStatusTest, TheLevelStartIsTheFirstCheckpointOfTheLevel) {
     EXPECT_EQ(status().checkpoints[0].position, glm::vec2(0.f, 0.f));
 }
 
+// Loading the level again (the editor's Stop, the hub's return) does not add its start again.
+TEST_F(PlayerStatusTest, ReloadsDoNotRepeatTheStartCheckpoint) {
+    for (int load = 0; load < 5; ++load) Load(ABILITIES);
+    ASSERT_EQ(status().checkpoints.size(), 1u);
+    status().AddCheckpoint(0.f, 0.f);  // a checkpoint touched there still adds its point
+    EXPECT_EQ(status().checkpoints.size(), 2u);
+    Load(ABILITIES);
+    EXPECT_EQ(status().checkpoints.size(), 2u);
+}
+
 }  // namespace
 }  // namespace Vantor::Testing
