@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libglew-dev libglm-dev rapidjson-dev
   libspdlog-dev libfmt-dev libstb-dev libimgui-dev
-  libopenal-dev libvorbis-dev libfreetype-dev fonts-dejavu-core
+  libopenal-dev libvorbis-dev libfreetype-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri
   clang libclang-rt-14-dev

@@ -1,21 +1,18 @@
 #include "TextureManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include <GL/glew.h>
-#include <stb/stb_image.h>
 
 #include "GlContext.h"
+#include "ImageFile.h"
 
 namespace Vantor {
 
 namespace {
 
-// Images larger than this on either side are refused rather than risking a huge allocation.
-constexpr int MAX_IMAGE_SIDE = 16384;
 constexpr unsigned char OPAQUE_ALPHA = 255;
 // The first array of a size class has FIRST_ARRAY_LAYERS layers; each later one of the class
 // doubles the last one's layers, up to as many as fit in ARRAY_BYTES (at least one, at most
@@ -24,19 +21,6 @@ constexpr unsigned char OPAQUE_ALPHA = 255;
 constexpr std::uint32_t FIRST_ARRAY_LAYERS = 4;
 constexpr std::size_t ARRAY_BYTES = 4u << 20;
 constexpr std::uint32_t MAX_ARRAY_LAYERS = 64;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-int ReadCallback(void* user, char* data, int size) {
-    return static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(user)));
-}
-void SkipCallback(void* user, int n) { std::fseek(static_cast<std::FILE*>(user), n, SEEK_CUR); }
-int EofCallback(void* user) { return std::feof(static_cast<std::FILE*>(user)); }
-
-const stbi_io_callbacks FILE_CALLBACKS{ReadCallback, SkipCallback, EofCallback};
 
 std::vector<unsigned char> CheckerPixels() {
     // Magenta and black: the usual sign of a texture that is missing.
@@ -156,34 +140,22 @@ void TextureManager::MeasureCoverage(Entry& entry) {
 }
 
 bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {
-    File file(std::fopen(ToFilePath(path).c_str(), "rb"));
-    if (!file) {
-        std::cerr << "Texture \"" << path << "\" could not be opened; showing a placeholder\n";
+    // With a context the driver's own limit holds too: a larger texture could not be made.
+    int maxSide = MAX_IMAGE_SIDE;
+    if (GlReady()) {
+        GLint driverLimit = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &driverLimit);
+        if (driverLimit > 0) maxSide = std::min(maxSide, static_cast<int>(driverLimit));
+    }
+    Image image;
+    std::string problem;
+    if (!ReadImageFile(ToFilePath(path), maxSide, image, problem)) {
+        std::cerr << "Texture \"" << path << "\" " << problem << "; showing the missing-image checker\n";
         return false;
     }
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_callbacks(&FILE_CALLBACKS, file.get(), &width, &height, &channels)) {
-        std::cerr << "Texture \"" << path << "\" is not an image stb_image can read (" << stbi_failure_reason()
-                  << "); showing a placeholder\n";
-        return false;
-    }
-    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
-        std::cerr << "Texture \"" << path << "\" is " << width << " x " << height << " pixels, more than "
-                  << MAX_IMAGE_SIDE << " on a side; showing a placeholder\n";
-        return false;
-    }
-    std::rewind(file.get());
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* pixels = stbi_load_from_callbacks(&FILE_CALLBACKS, file.get(), &width, &height, &channels, 4);
-    if (!pixels) {
-        std::cerr << "Texture \"" << path << "\" could not be decoded (" << stbi_failure_reason()
-                  << "); showing a placeholder\n";
-        return false;
-    }
-    entry.texture.width = width;
-    entry.texture.height = height;
-    entry.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    stbi_image_free(pixels);
+    entry.texture.width = image.width;
+    entry.texture.height = image.height;
+    entry.pixels = std::move(image.pixels);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide texture cache keyed by the exact path string.
 //
-// Images are decoded with stb_image (four channels, flipped so row 0 is the bottom) on the
+// Images are decoded by ReadImageFile (four channels, flipped so row 0 is the bottom) on the
 // first request. The image goes into an array texture layer at once when a context is current
 // and its decoded pixels are then freed; a level loaded without one (tests, tools) keeps the
 // pixels until the first request made with a context, which the renderer makes when it first
@@ -45,8 +45,9 @@ class TextureManager {
 public:
     static TextureManager& Instance();
 
-    // The texture for `path`, decoding the file on the first request. A missing or undecodable
-    // file gives a message and a small magenta-and-black checker in its place.
+    // The texture for `path`, decoding the file on the first request. A missing, damaged or
+    // oversized file (larger than the driver's texture limit or MAX_IMAGE_PIXELS) gives a
+    // message naming it and a small magenta-and-black checker in its place.
     Texture GetTexture(const std::string& path);
 
     // Deletes every texture and array texture made so far (when a context is current) and
