@@ -1,14 +1,14 @@
 #include "FontSystem.h"
 
 #include <iostream>
+#include <vector>
 
 #include <GL/glew.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
+#include "engine/graphics/FontFile.h"
 #include "engine/graphics/GlContext.h"
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/ShaderManager.h"
@@ -20,12 +20,12 @@ namespace {
 
 constexpr GLsizeiptr GLYPH_QUAD_BYTES = 6 * 4 * sizeof(float);
 
-GLuint CreateGlyphTexture(const FT_Bitmap& bitmap) {
+GLuint CreateGlyphTexture(const GlyphBitmap& bitmap) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(bitmap.width), static_cast<GLsizei>(bitmap.rows), 0,
-                 GL_RED, GL_UNSIGNED_BYTE, bitmap.buffer);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, bitmap.size.x, bitmap.size.y, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 bitmap.coverage.empty() ? nullptr : bitmap.coverage.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -61,38 +61,27 @@ void FontSystem::Init() {
 }
 
 bool FontSystem::LoadFont(const std::string& path, int pixelSize) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        std::cerr << "FontSystem: FreeType could not be initialised; text will not show\n";
+    std::vector<GlyphBitmap> bitmaps;
+    std::string missing, problem;
+    if (!RasterizeFontFile(path, pixelSize, bitmaps, missing, problem)) {
+        std::cerr << "FontSystem: the font \"" << path << "\" " << problem << "; text will not show\n";
         return false;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-        std::cerr << "FontSystem: could not read the font \"" << path << "\"; text will not show\n";
-        FT_Done_FreeType(library);
-        return false;
-    }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    if (!missing.empty())
+        std::cerr << "FontSystem: no glyph for \"" << missing << "\" in \"" << path << "\"\n";
     GLint previousAlignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // glyph rows are tightly packed bytes
-    for (unsigned char c = 32; c < 127; ++c) {
-        if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) {
-            std::cerr << "FontSystem: no glyph for '" << c << "' in \"" << path << "\"\n";
-            continue;
-        }
-        const FT_GlyphSlot slot = face->glyph;
-        Glyph& glyph = glyphs[c];
+    for (const GlyphBitmap& bitmap : bitmaps) {
+        Glyph& glyph = glyphs[bitmap.character];
         if (glyph.textureId) glDeleteTextures(1, &glyph.textureId);
-        glyph.textureId = CreateGlyphTexture(slot->bitmap);
-        glyph.size = {static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows)};
-        glyph.bearing = {slot->bitmap_left, slot->bitmap_top};
-        glyph.advance = static_cast<std::uint32_t>(slot->advance.x);
+        glyph.textureId = CreateGlyphTexture(bitmap);
+        glyph.size = bitmap.size;
+        glyph.bearing = bitmap.bearing;
+        glyph.advance = bitmap.advance;
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
     return true;
 }
 
