@@ -75,7 +75,9 @@ inline void WriteFile(const std::string& path, const std::uint8_t* data, std::si
 
 inline void ResetScene() {
     EcsWorld& world = World();
-    world.DestroyAllEntities();
+    // As a level load empties the scene: scripts, the tile map and the menus go with their
+    // entities, so nothing keeps the id of an entity of the previous input.
+    SceneManager::Instance().ClearScene();
     // Refilling all 65535 ids is slow under instrumentation; it is only needed before the
     // free-id queue wraps around, which would break the loader's consecutive ids.
     if (world.Entities().FreeIdAt(0) > 60000) world.ResetEntityIds();
