@@ -1,7 +1,9 @@
 // The tile set's text, as every level load reads it from "Tileset": whatever tiles a text
-// yields must write a text that reads back into the same tiles and the same text.
+// yields must write a text that reads back into the same tiles (to the six digits the text
+// keeps) and then writes the same text again.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/graphics/TileMapText.h"
@@ -9,9 +11,12 @@
 using namespace Vantor;
 
 namespace {
+// The text keeps six significant digits, so a value read with more comes back rounded: equal
+// to that precision, never scrambled.
+bool Close(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.f, std::fabs(a)); }
 bool SameTile(const Tile& a, const Tile& b) {
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-           a.uMin == b.uMin && a.vMin == b.vMin && a.uMax == b.uMax && a.vMax == b.vMax;
+    return Close(a.x, b.x) && Close(a.y, b.y) && Close(a.uMin, b.uMin) && Close(a.vMin, b.vMin) &&
+           Close(a.uMax, b.uMax) && Close(a.vMax, b.vMax);
 }
 }  // namespace
 

@@ -25,6 +25,9 @@ struct FaceCloser {
 
 // The glyph slot's bitmap, whatever its pixel mode, as one coverage byte a pixel.
 bool CopyCoverage(FT_Library library, const FT_Bitmap& source, GlyphBitmap& glyph) {
+    // A glyph without ink (a space) may come without pixels at all.
+    if (source.width == 0 || source.rows == 0) return true;
+    if (!source.buffer) return false;
     FT_Bitmap converted;
     FT_Bitmap_Init(&converted);
     if (FT_Bitmap_Convert(library, &source, &converted, 1) != 0) {
