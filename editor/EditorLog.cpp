@@ -5,6 +5,8 @@
 
 #include <spdlog/sinks/base_sink.h>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Logging.h"
 
 namespace Vantor {

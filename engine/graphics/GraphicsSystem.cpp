@@ -18,6 +18,7 @@
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/Logging.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/FadeEvent.h"
 #include "engine/graphics/FontSystem.h"
@@ -158,7 +159,7 @@ void GraphicsSystem::Init() {
 
     // The window loads GLEW once, right after it makes its context current.
     if (!GlReady()) {
-        std::cout << "GraphicsSystem: no OpenGL context; nothing will be drawn\n";
+        Log(LogLevel::Warning, "GraphicsSystem", "no OpenGL context; nothing will be drawn");
         return;
     }
     SetFixedState();
@@ -181,7 +182,7 @@ void GraphicsSystem::Init() {
     spriteQuad = CreateSpriteQuad();
     CreateBatchBuffers();
     ready = true;
-    std::cout << "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
+    Log(LogLevel::Debug, "GraphicsSystem", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 void GraphicsSystem::BindMatricesBlock(std::uint32_t program) {

@@ -1,7 +1,7 @@
 #include "PhysicsSystem.h"
 
 #include <cmath>
-#include <iostream>
+#include <sstream>
 
 #include <glm/geometric.hpp>
 
@@ -9,6 +9,7 @@
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/Logging.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/physics/ForceManager.h"
 #include "engine/physics/PlayerControllerComponent.h"
@@ -86,7 +87,13 @@ void PhysicsSystem::Receive(Event& event) {
         if (auto* teleport = dynamic_cast<EntTeleportEvent*>(&event)) Teleport(teleport->entity, teleport->target);
     } else if (event.GetEventType() == EV_KEY_TRIGGERED) {
         auto* key = dynamic_cast<KeyEvent*>(&event);
-        if (key && key->GetKeyCode() == KEY_RMB) ForceManager::Instance().PrintForces(std::cout);
+        if (key && key->GetKeyCode() == KEY_RMB && LogShows(LogLevel::Debug)) {
+            std::ostringstream listing;
+            ForceManager::Instance().PrintForces(listing);
+            std::string text = listing.str();
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            Log(LogLevel::Debug, "Physics", text);
+        }
     }
 }
 

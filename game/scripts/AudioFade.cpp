@@ -1,10 +1,11 @@
 #include "AudioFade.h"
 
-#include <iostream>
+#include <sstream>
 
 #include "engine/audio/AudioEmitterComponent.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/Logging.h"
 #include "game/scripts/ScriptSupport.h"
 
 namespace Vantor {
@@ -21,7 +22,11 @@ void AudioFade::AIIdleUpdate() {
     timer += frameDelta;
     if (timer < FADE_TIME) {
         volume = timer * fullVolume / FADE_TIME;
-        std::cout << "AUDIO VOLUME" << volume << '\n';
+        if (LogShows(LogLevel::Trace)) {
+            std::ostringstream line;
+            line << "AUDIO VOLUME" << volume;
+            Log(LogLevel::Trace, "Audio Fade", line.str());
+        }
     } else {
         volume = fullVolume;
     }

@@ -1,8 +1,9 @@
 #include "CoralClam.h"
 
-#include <iostream>
+#include <string>
 
 #include "engine/core/EcsWorld.h"
+#include "engine/core/Logging.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "game/scripts/ScriptSupport.h"
@@ -23,7 +24,7 @@ void CoralClam::AISetActiveStates() { SetGatedIdleActive(); }
 void CoralClam::AIIdleUpdate() {
     EcsWorld& world = World();
     const bool animated = world.HasComponent<AnimationComponent>(entity);
-    if (animated) std::cout << world.GetComponent<AnimationComponent>(entity).currentFrame << '\n';
+    if (animated) Log(LogLevel::Trace, "Coral Clam", std::to_string(world.GetComponent<AnimationComponent>(entity).currentFrame));
     timer += Scripts::ScaledDelta();
     if (timer > (Holding(phase) ? HOLD_TIME : MOVE_TIME)) EndPhase();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioEmitterComponent.h"
 #include "engine/core/CameraState.h"
+#include "engine/core/Logging.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/graphics/FadeComponent.h"
 #include "engine/graphics/LightComponent.h"
@@ -812,6 +813,7 @@ const ScenarioCase SCENERY_AND_EFFECTS_CASES[] = {
          World().AddComponent(clam, animation);
          auto& box = World().GetComponent<Box>(clam);
          auto& clip = World().GetComponent<AnimationComponent>(clam);
+         SetLogThreshold(LogLevel::Trace);
          testing::internal::CaptureStdout();
          s.Seconds(0.45f);
          EXPECT_FALSE(clip.isAnimating);
@@ -826,6 +828,7 @@ const ScenarioCase SCENERY_AND_EFFECTS_CASES[] = {
          EXPECT_TRUE(clip.isAnimating);
          EXPECT_EQ(box.state, AWAKE);
          const std::string printed = testing::internal::GetCapturedStdout();
+         SetLogThreshold(LogLevel::Info);
          EXPECT_FALSE(printed.empty());
          EXPECT_EQ(Run<CoralClam>(s, clam).phase, 0);
      }},
@@ -837,8 +840,13 @@ const ScenarioCase SCENERY_AND_EFFECTS_CASES[] = {
          emitter.sound.volume = 0.6f;
          World().AddComponent(music, emitter);
          testing::internal::CaptureStdout();
-         s.Seconds(5.f);
+         s.Seconds(1.f);
+         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "fade steps are traces, hidden by default";
+         SetLogThreshold(LogLevel::Trace);
+         testing::internal::CaptureStdout();
+         s.Seconds(4.f);
          const std::string printed = testing::internal::GetCapturedStdout();
+         SetLogThreshold(LogLevel::Info);
          EXPECT_NEAR(Run<AudioFade>(s, music).volume, 0.3f, 0.01f);
          EXPECT_EQ(printed.rfind("AUDIO VOLUME", 0), 0u);
          s.Seconds(5.1f);

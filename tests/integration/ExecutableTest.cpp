@@ -195,3 +195,23 @@ TEST_F(ExecutableTest, WithoutASoundDeviceTheGameRunsSilentAfterOneMessage) {
     EXPECT_EQ(heard.exitCode, 0) << heard.err;
     EXPECT_EQ(heard.err.find("Sound:"), std::string::npos) << heard.err;
 }
+
+// A plain start prints only what a player needs; --verbose adds the traces and listings
+// (the OpenGL version at start, the title music's fade, the force list on a right click).
+TEST_F(ExecutableTest, APlainRunPrintsNoTracesAndVerboseDoes) {
+    RequireDisplay();
+    const fs::path script = WriteScript("5 down RMB\n6 up RMB\n");
+    const std::vector<std::string> arguments = {"--frames", "10", "--frame-time", "0.017", "--input", script.string()};
+    const Outcome plain = Run(arguments);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, "Ran 10 frames\n");
+
+    std::vector<std::string> verboseArguments = arguments;
+    verboseArguments.push_back("--verbose");
+    const Outcome verbose = Run(verboseArguments);
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_EQ(verbose.out.rfind("OpenGL ", 0), 0u) << verbose.out;
+    EXPECT_NE(verbose.out.find("\nSize: "), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("\nAUDIO VOLUME"), std::string::npos) << "the title music fades in" << verbose.out;
+    EXPECT_NE(verbose.out.find("Ran 10 frames\n"), std::string::npos) << verbose.out;
+}

@@ -5,6 +5,7 @@
 #include "engine/core/AppState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/Logging.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "tests/physics/PhysicsTestSupport.h"
 
@@ -132,8 +133,15 @@ TEST_F(PhysicsStep, TeleportMovesCancelsForcesAndPushesTowardsTheTarget) {
     EXPECT_EQ(TransformOf(e).position, glm::vec2(3, 4));
 }
 
-TEST_F(PhysicsStep, RightButtonPrintsTheForceList) {
+TEST_F(PhysicsStep, RightButtonPrintsTheForceListOnlyWhenDebugLinesShow) {
     KeyTriggeredEvent click(KEY_RMB);
+    ForceManager::Instance().AddForce(5, {1.f, 0.f});
+    ::testing::internal::CaptureStdout();
+    physics->Receive(click);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the default threshold hides the listing";
+    ForceManager::Instance().forces.clear();
+
+    SetLogThreshold(LogLevel::Debug);
     ::testing::internal::CaptureStdout();
     physics->Receive(click);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Size: 0\n");
@@ -150,6 +158,7 @@ TEST_F(PhysicsStep, RightButtonPrintsTheForceList) {
     ::testing::internal::CaptureStdout();
     physics->Receive(otherKey);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    SetLogThreshold(LogLevel::Info);
 }
 
 }  // namespace
