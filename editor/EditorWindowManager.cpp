@@ -2,12 +2,14 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <string>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include "editor/TileSetWindow.h"
 #include "engine/core/KeyCodes.h"
+#include "engine/core/UserFolders.h"
 
 namespace Vantor {
 
@@ -100,6 +102,11 @@ bool EditorWindowManager::Init(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    // Dear ImGui keeps the name's pointer; the layout is not kept when there is nowhere to keep it.
+    static std::string layoutFile;
+    const auto layoutPath = OwnFilePath(UserFolder::Config, "imgui.ini");
+    layoutFile = layoutPath ? layoutPath->string() : "";
+    io.IniFilename = layoutPath ? layoutFile.c_str() : nullptr;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);

@@ -65,7 +65,20 @@ std::optional<fs::path> HomeFolder() {
     return fs::path(found->pw_dir);
 }
 
+bool installedRun = false;
+
 }  // namespace
+
+void SetInstalledRun(bool installed) { installedRun = installed; }
+
+bool InstalledRun() { return installedRun; }
+
+std::optional<fs::path> OwnFilePath(UserFolder folder, const fs::path& name) {
+    if (!installedRun) return name;
+    const auto made = EnsureUserFolder(folder);
+    if (!made) return std::nullopt;
+    return *made / name;
+}
 
 const char* UserFolderName(UserFolder folder) { return RowOf(folder).name; }
 

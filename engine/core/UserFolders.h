@@ -23,6 +23,17 @@ std::filesystem::path UserFolderPath(UserFolder folder);
 // made or is not a folder.
 std::optional<std::filesystem::path> EnsureUserFolder(UserFolder folder);
 
+// Whether the program runs from an installed copy (set once at start-up). An installed run
+// writes nothing beside its data: its own files go to the user folders.
+void SetInstalledRun(bool installed);
+bool InstalledRun();
+
+// Where the program keeps a file (or folder) of its own, `name`, such as a log folder or the
+// editor's window layout: `name` itself, relative to the resource root it runs in, when it
+// runs from the source tree (where a developer looks for it); `name` inside the made user
+// folder when it runs installed. Nothing when the user folder cannot be made (one message).
+std::optional<std::filesystem::path> OwnFilePath(UserFolder folder, const std::filesystem::path& name);
+
 // "data", "config" or "state", for messages.
 const char* UserFolderName(UserFolder folder);
 

@@ -120,3 +120,21 @@ TEST_F(UserFolderCreation, FailuresSayWhichFolderAndWhy) {
         << messages;
     EXPECT_TRUE(fs::is_regular_file(scratch / "config/vantor"));
 }
+
+// A source-tree run keeps its own files where a developer finds them; an installed run puts
+// them into the made user folder and nowhere else.
+TEST_F(UserFolderCreation, OwnFilesStayBesideTheDataOnlyWhenNotInstalled) {
+    ASSERT_FALSE(InstalledRun());
+    EXPECT_EQ(OwnFilePath(UserFolder::State, "log"), fs::path("log"));
+    EXPECT_FALSE(fs::exists(scratch / "home")) << "a source-tree run makes no user folder";
+
+    SetInstalledRun(true);
+    EXPECT_EQ(OwnFilePath(UserFolder::State, "log"), scratch / "home/.local/state/vantor/log");
+    EXPECT_EQ(OwnFilePath(UserFolder::Config, "imgui.ini"), scratch / "home/.config/vantor/imgui.ini");
+    EXPECT_TRUE(fs::is_directory(scratch / "home/.config/vantor"));
+    ::setenv("XDG_STATE_HOME", "/proc/no-such-place", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OwnFilePath(UserFolder::State, "log"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot create the state folder"), std::string::npos);
+    SetInstalledRun(false);
+}

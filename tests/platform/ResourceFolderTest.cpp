@@ -38,3 +38,14 @@ TEST_F(ResourceFolderTest, NothingWhenNoFolderHoldsResources) {
     EXPECT_FALSE(FindResourceRoot(root / "elsewhere", root / "elsewhere").has_value());
     EXPECT_FALSE(FindResourceRoot(root / "elsewhere", fs::path()).has_value());
 }
+
+// PREFIX/bin/vantor finds PREFIX/share/vantor/Resources from any folder; a Resources/ in
+// the folder it is started from still wins.
+TEST_F(ResourceFolderTest, AnInstalledExecutableFindsItsSharedData) {
+    const fs::path prefix = root / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "vantor" / "Resources");
+    EXPECT_EQ(InstalledDataFolder(prefix / "bin"), prefix / "share" / "vantor");
+    EXPECT_EQ(FindResourceRoot(root / "elsewhere", prefix / "bin"), prefix / "share" / "vantor");
+    EXPECT_EQ(FindResourceRoot(root / "game", prefix / "bin"), root / "game");
+}
