@@ -19,9 +19,12 @@
 #include "engine/core/EcsWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/InputManager.h"
+#include "engine/core/Logging.h"
+#include "engine/core/UserFolders.h"
 #include "engine/graphics/GlContext.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/serialization/ConfigFile.h"
+#include "game/Progress.h"
 #include "game/SceneManager.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleSignals.h"
@@ -90,6 +93,9 @@ private:
         window->SetEventHook(EditorSystem::ProcessWindowEvent);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();
+        // Automated and driven runs are tests: a player's saved game must neither steer nor
+        // be overwritten by them unless they ask.
+        if (options.progress || (!options.Automated() && !driver)) ProgressKeeper::Instance().Start(ProgressFilePath());
         SceneManager::Instance().StartUp(options.level);
     }
 
@@ -106,6 +112,7 @@ private:
             if (options.skipDrawing) SetPixelsDiscarded(!ScreenshotWanted());
             World().Systems().Update();
             World().ProcessEntityDeletions();
+            ProgressKeeper::Instance().FrameEnded();
             UpdateProjection(appState, CameraState::Instance().zoom);
             // The back buffer still holds this frame's picture until the swap.
             RunFrameTasks();
@@ -155,6 +162,7 @@ private:
     }
 
     void ShutDown() {
+        ProgressKeeper::Instance().Flush();
         window->SetCursorGrabbed(false);
         World().Systems().ShutdownAll();
         window.reset();
@@ -183,6 +191,7 @@ int Launch(int argc, char** argv, FrameDriver* driver) {
         std::cout << UsageText(program);
         return 0;
     }
+    if (options.verbose) SetLogThreshold(LogLevel::Trace);
     // Read the script before moving away from the folder its path is relative to.
     std::optional<ScriptedInput> script;
     if (driver && !options.inputFile.empty()) {
@@ -201,7 +210,7 @@ int Launch(int argc, char** argv, FrameDriver* driver) {
     // Output paths are meant from where the game was started.
     for (auto* tasks : {&options.screenshots, &options.dumps})
         for (FrameTask& task : *tasks) task.path = std::filesystem::absolute(task.path).string();
-    EnterResourceRoot();
+    if (const auto root = EnterResourceRoot()) SetInstalledRun(root->installed);
     // Nobody may be there to dismiss a box in an automated run.
     SetMessageBoxesShown(!options.Automated() && !driver);
     return Application(options, std::move(script), driver).Run();

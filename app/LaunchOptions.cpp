@@ -61,6 +61,10 @@ private:
             options.editor = true;
         } else if (name == "--skip-drawing") {
             options.skipDrawing = true;
+        } else if (name == "--verbose") {
+            options.verbose = true;
+        } else if (name == "--progress") {
+            options.progress = true;
         } else if (name == "--level") {
             Level();
         } else if (name == "--frames") {
@@ -164,6 +168,8 @@ std::string UsageText(const std::string& program) {
            "  --screenshot F:PATH   after frame F, save the picture as a PNG (repeatable)\n"
            "  --dump F:PATH         after frame F, write the world as JSON (repeatable)\n"
            "  --skip-drawing        no pixels for frames no --screenshot asks for; play is unchanged\n"
+           "  --verbose             also print traces and debug listings (fades, the force list)\n"
+           "  --progress            load and save the player's progress in a --frames/--input run too\n"
            "  --help                show this text\n";
 }
 

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::vector<FrameTask> screenshots;       // --screenshot F:PATH
     std::vector<FrameTask> dumps;             // --dump F:PATH
     bool skipDrawing = false;                 // --skip-drawing
+    bool verbose = false;                     // --verbose
+    bool progress = false;                    // --progress
     bool help = false;                        // --help
 
     bool Automated() const { return frames.has_value() || !inputFile.empty(); }

@@ -14,6 +14,7 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/UIComponent.h"
 #include "game/PlayerStatus.h"
+#include "game/Progress.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
@@ -59,6 +60,24 @@ Entity MakeFromPrefab(const std::string& name) {
 void MenuControllerSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<MenuControllerSystem>(MakeSignature<TransformComponent, UIComponent, SpriteComponent>());
+}
+
+void MenuControllerSystem::Update() {
+    const std::uint64_t loads = SceneManager::Instance().loadCount;
+    if (loads == titleCheckedAtLoad) return;
+    titleCheckedAtLoad = loads;
+    ShowNamed("ContinueBtn", ProgressKeeper::Instance().CanContinue());
+}
+
+void MenuControllerSystem::ShowNamed(const char* name, bool shown) {
+    EcsWorld& world = World();
+    for (Entity entity : entities)
+        if (world.GetHierarchyInfo(entity).name == name) SetShown(entity, shown);
+}
+
+void MenuControllerSystem::AskNewGame(bool shown) {
+    RequestSound(BUTTON_SOUND, BUTTON_VOLUME);
+    for (const char* name : {"NewGameAsk", "NewGameYes", "NewGameNo"}) ShowNamed(name, shown);
 }
 
 void MenuControllerSystem::Receive(Event& event) {
@@ -226,8 +245,20 @@ void MenuControllerSystem::Act(const std::string& action, Entity clicked) {
     EcsWorld& world = World();
     SystemManager& systems = world.Systems();
     PlayerStatus& status = PlayerStatus::Instance();
+    ProgressKeeper& progress = ProgressKeeper::Instance();
+    std::string continued;
     if (action == "StartBtn") {
-        StartGame();
+        if (progress.CanContinue())
+            AskNewGame(true);
+        else
+            StartGame(START_LEVEL);
+    } else if (action == "NewGameYes") {
+        progress.NewGame();
+        StartGame(START_LEVEL);
+    } else if (action == "NewGameNo") {
+        AskNewGame(false);
+    } else if (action == "ContinueBtn") {
+        if (progress.Continue(continued)) StartGame(continued);
     } else if (action == "CreditsBtn") {
         for (Entity entity : entities)
             if (world.GetHierarchyInfo(entity).name == "Credits") {
@@ -271,13 +302,13 @@ void MenuControllerSystem::Act(const std::string& action, Entity clicked) {
     }
 }
 
-// The screen fades out once per game; its end requests the first level (the graphics
-// system's transition).
-void MenuControllerSystem::StartGame() {
+// The screen fades out once per game; its end requests `level` (the graphics system's
+// transition).
+void MenuControllerSystem::StartGame(const std::string& level) {
     SystemManager& systems = World().Systems();
     PlayerStatus& status = PlayerStatus::Instance();
     ClearMenus();
-    systems.nextLevelName = START_LEVEL;
+    systems.nextLevelName = level;
     systems.transitionTimer = 0.f;
     if (!status.startFadeSent) {
         SendEvent(FadeEvent(NO_ENTITY, START_FADE_VELOCITY, true), {GRAPHICS_SYSTEM});

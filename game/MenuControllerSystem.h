@@ -3,6 +3,7 @@
 // level places itself (the main menu's "StartBtn", "CreditsBtn", ...). The scene manager
 // builds the menus first on every level load, so menu entities take the lowest ids. Menus
 // keep a fixed offset from the camera; they are placed again whenever the game pauses.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     MenuControllerSystem() : ListeningSystem(MENU_CONTROLLER_SYSTEM) {}
 
     void Init() override;
-    void Update() override {}
+    // Shows the title's "ContinueBtn" after each level load when there is a saved game.
+    void Update() override;
     void Shutdown() override {}
     void Receive(Event& event) override;
 
@@ -73,9 +75,14 @@ private:
     void ShowPaused();
     void ShowConfirmation();
     void HideAll();
-    void StartGame();
+    void StartGame(const std::string& level);
+    // The title's question before "New Game" replaces a saved game.
+    void AskNewGame(bool shown);
+    void ShowNamed(const char* name, bool shown);
     void ConfirmYes();
     static bool IsSpecialLevel();
+
+    std::uint64_t titleCheckedAtLoad = 0;
 };
 
 }  // namespace Vantor

@@ -16,11 +16,13 @@ namespace Vantor {
 struct SoulRecord {
     Entity entity = NO_ENTITY;
     bool collected = false;
+    bool operator==(const SoulRecord&) const = default;
 };
 
 struct CheckpointRecord {
     glm::vec2 position{0.f, 0.f};
     std::string levelName;
+    bool operator==(const CheckpointRecord&) const = default;
 };
 
 struct PlayerStatus {

@@ -488,7 +488,12 @@ def button(name, word):
 def words():
     text_image("TitleLogo.png", ["VANTOR"], 640, 160, size=96)
     text_image("TitleSubtitle.png", ["two halves of one soul"], 640, 64, color=(200, 180, 255), size=30)
-    button("TitleStart.png", "Start")
+    button("TitleStart.png", "New Game")
+    button("TitleContinue.png", "Continue")
+    button("TitleYes.png", "Yes")
+    button("TitleNo.png", "No")
+    text_image("TitleAskNewGame.png", ["Start a new game?", "The saved game will be replaced."], 640, 200,
+               size=34, backdrop=(24, 18, 44, 235))
     button("TitleControls.png", "Controls")
     button("TitleCredits.png", "Credits")
     button("TitleQuit.png", "Quit")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's levels into Resources/Levels/ and lists them in Resources/Levels.json.
 
-  Level 1   title screen: the name, Start, Controls, Credits and Quit
+  Level 1   title screen: the name, Continue (with a saved game), New Game, Controls, Credits
+            and Quit
   Level 10  first level: run and jump, then the abilities (teleport, slow motion, worlds)
   Level 16  the hub: ways to the three soul levels, progress marks and the ending scene
   Level 15  Crystal Caverns   (crystal mole, element beetles)
@@ -337,8 +338,8 @@ def screen(name, picture, next_level, seconds, music):
 def title(name="Level 1.json"):
     level = Level(name, (-1000, -563, 1000, 563), (0, 0))
     level.add("TitleScene", "Background", {SPRITE: sprite("TitleScene.png"), TRANSFORM: screen_transform(0, 0, 1280, 720, -10)})
-    level.add("GameName", "Title", {SPRITE: sprite("TitleLogo.png"), TRANSFORM: screen_transform(0, 220, 640, 160, 5)})
-    level.add("Subtitle", "Title", {SPRITE: sprite("TitleSubtitle.png"), TRANSFORM: screen_transform(0, 130, 640, 64, 5)})
+    level.add("GameName", "Title", {SPRITE: sprite("TitleLogo.png"), TRANSFORM: screen_transform(0, 255, 640, 160, 5)})
+    level.add("Subtitle", "Title", {SPRITE: sprite("TitleSubtitle.png"), TRANSFORM: screen_transform(0, 178, 640, 64, 5)})
     for i, (button, picture) in enumerate((("StartBtn", "TitleStart.png"), ("ControlsBtn", "TitleControls.png"),
                                            ("CreditsBtn", "TitleCredits.png"), ("QuitBtn", "TitleQuit.png"))):
         level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(0, 20 - i * 85, 256, 72, 10),
@@ -347,6 +348,15 @@ def title(name="Level 1.json"):
     level.add("Credits", "Button", {SPRITE: sprite("Credits.png"), TRANSFORM: screen_transform(0, 0, 640, 420, 40), UI: "0;"})
     level.add("Music", "Audio", {TRANSFORM: transform(0, 0, 1, 1), AUDIO: audio("MusicTitle.ogg", volume=0.5),
                                  LOGIC: logic(AUDIO_FADE), STATS: stats()})
+    # Shown by the menus when there is a saved game: Continue, and the question "New Game"
+    # asks before it replaces that game.
+    level.add("ContinueBtn", "Button", {SPRITE: sprite("TitleContinue.png"), TRANSFORM: screen_transform(0, 105, 256, 72, 10),
+                                        UI: "0;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
+    level.add("NewGameAsk", "Button", {SPRITE: sprite("TitleAskNewGame.png"), TRANSFORM: screen_transform(0, 0, 640, 200, 40),
+                                       UI: "0;"})
+    for button, picture, x in (("NewGameYes", "TitleYes.png", -150), ("NewGameNo", "TitleNo.png", 150)):
+        level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(x, -50, 256, 72, 45),
+                                     UI: "0;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
     return level
 
 

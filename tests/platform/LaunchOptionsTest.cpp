@@ -16,13 +16,16 @@ TEST(LaunchOptions, NoOptionsIsAPlainStart) {
     EXPECT_TRUE(options.screenshots.empty());
     EXPECT_TRUE(options.dumps.empty());
     EXPECT_FALSE(options.skipDrawing);
+    EXPECT_FALSE(options.verbose);
+    EXPECT_FALSE(options.progress);
     EXPECT_FALSE(options.Automated());
 }
 
 TEST(LaunchOptions, EveryOptionIsRead) {
     const LaunchParse parse = ParseLaunchOptions({"--editor", "--level", "Level 10.json", "--frames", "120",
                                                   "--frame-time", "0.0166667", "--input", "keys.txt", "--screenshot",
-                                                  "5:a.png", "--screenshot", "119:b c.png", "--dump", "0:w.json", "--skip-drawing"});
+                                                  "5:a.png", "--screenshot", "119:b c.png", "--dump", "0:w.json", "--skip-drawing",
+                                                  "--verbose", "--progress"});
     ASSERT_TRUE(parse.options) << parse.error;
     const LaunchOptions& options = *parse.options;
     EXPECT_TRUE(options.editor);
@@ -39,6 +42,8 @@ TEST(LaunchOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.dumps[0].frame, 0);
     EXPECT_EQ(options.dumps[0].path, "w.json");
     EXPECT_TRUE(options.skipDrawing);
+    EXPECT_TRUE(options.verbose);
+    EXPECT_TRUE(options.progress);
     EXPECT_TRUE(options.Automated());
 }
 
@@ -93,6 +98,6 @@ TEST(LaunchOptions, MalformedCommandLinesAreRefused) {
 TEST(LaunchOptions, UsageNamesEveryOption) {
     const std::string usage = UsageText("vantor");
     for (const char* option : {"--editor", "--level", "--frames", "--frame-time", "--input", "--screenshot", "--dump",
-                               "--skip-drawing"})
+                               "--skip-drawing", "--verbose", "--progress"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
