@@ -93,10 +93,10 @@ private:
         window->SetEventHook(EditorSystem::ProcessWindowEvent);
         EventDispatcher::Instance().ClearListeners();
         world.Systems().InitAll();
+        SceneManager::Instance().StartUp(options.level);
         // Automated and driven runs are tests: a player's saved game must neither steer nor
         // be overwritten by them unless they ask.
         if (options.progress || (!options.Automated() && !driver)) ProgressKeeper::Instance().Start(ProgressFilePath());
-        SceneManager::Instance().StartUp(options.level);
     }
 
     bool FrameLimitReached() const { return options.frames && frame >= *options.frames; }

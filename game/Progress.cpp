@@ -1,5 +1,6 @@
 #include "Progress.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -335,6 +336,14 @@ void ProgressKeeper::Start(fs::path file) {
     active = !file.empty();
     path = std::move(file);
     if (active) saved = LoadProgress(path).progress;
+    // A game saved with levels this copy does not have cannot be continued.
+    const std::vector<std::string>& levels = SceneManager::Instance().levels;
+    if (saved && !saved->level.empty() && std::find(levels.begin(), levels.end(), saved->level) == levels.end()) {
+        std::cerr << "Progress: the saved level \"" << saved->level
+                  << "\" is not one of this game's levels; the saved game cannot be continued\n";
+        saved->level.clear();
+        saved->position.reset();
+    }
 }
 
 void ProgressKeeper::Stop() { *this = ProgressKeeper(); }

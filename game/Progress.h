@@ -91,6 +91,7 @@ public:
     static ProgressKeeper& Instance();
 
     // Loads the file at `path` (a refused one is set aside, LoadProgress); saves go there.
+    // Call it once the level list is read: a saved level that is not listed is not offered.
     void Start(std::filesystem::path path);
     // Stops loading and saving (the state of a fresh start).
     void Stop();

@@ -492,8 +492,9 @@ def words():
     button("TitleContinue.png", "Continue")
     button("TitleYes.png", "Yes")
     button("TitleNo.png", "No")
-    text_image("TitleAskNewGame.png", ["Start a new game?", "The saved game will be replaced."], 640, 200,
-               size=34, backdrop=(24, 18, 44, 235))
+    # The lower third is left for the Yes and No buttons the title puts over it.
+    text_image("TitleAskNewGame.png", ["Start a new game?", "The saved game will be replaced.", ""], 640, 260,
+               size=34, backdrop=(24, 18, 44, 252))
     button("TitleControls.png", "Controls")
     button("TitleCredits.png", "Credits")
     button("TitleQuit.png", "Quit")

@@ -352,10 +352,10 @@ def title(name="Level 1.json"):
     # asks before it replaces that game.
     level.add("ContinueBtn", "Button", {SPRITE: sprite("TitleContinue.png"), TRANSFORM: screen_transform(0, 105, 256, 72, 10),
                                         UI: "0;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
-    level.add("NewGameAsk", "Button", {SPRITE: sprite("TitleAskNewGame.png"), TRANSFORM: screen_transform(0, 0, 640, 200, 40),
+    level.add("NewGameAsk", "Button", {SPRITE: sprite("TitleAskNewGame.png"), TRANSFORM: screen_transform(0, 30, 640, 260, 40),
                                        UI: "0;"})
     for button, picture, x in (("NewGameYes", "TitleYes.png", -150), ("NewGameNo", "TitleNo.png", 150)):
-        level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(x, -50, 256, 72, 45),
+        level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(x, -65, 256, 72, 45),
                                      UI: "0;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
     return level
 

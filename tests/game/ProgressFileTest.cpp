@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 SavedProgress Sample() {
     SavedProgress progress;
     progress.level = "Level 15.json";
-    progress.position = glm::vec2{0.1f, -1234.567f};
+    progress.position = glm::vec2{0.5f, -1234.5f};
     progress.soulsByLevel[15] = {{40, true}, {41, false}, {65534, true}};
     progress.soulsByLevel[17] = {};
-    progress.checkpoints = {{{3.f, 4.f}, "Level 10.json"}, {{0.1f, -1234.567f}, "Level 15.json"}};
+    // 0.1 and -1234.567 have no exact float: they must still read back bit for bit.
+    progress.checkpoints = {{{0.1f, -1234.567f}, "Level 10.json"}, {{0.5f, -1234.5f}, "Level 15.json"}};
     progress.abilitiesUnlocked = true;
     progress.ending = "kavi";
     return progress;
@@ -84,7 +85,7 @@ TEST(ProgressFile, EveryKindOfBadFileIsRefusedWithItsReason) {
         {"no level", SampleWith("\"level\": \"Level 15.json\",", ""), ProgressProblem::Invalid, "\"level\" is missing"},
         {"a level outside the levels", SampleWith("Level 15.json", "../../.bashrc"), ProgressProblem::Invalid,
          "not a level file name"},
-        {"a far position", SampleWith("0.1", "1e30"), ProgressProblem::Invalid, "within"},
+        {"a far position", SampleWith("0.5,", "1e30,"), ProgressProblem::Invalid, "within"},
         {"a soul with no entity", SampleWith("40,", ""), ProgressProblem::Invalid, "[entity, collected]"},
         {"a soul with id 65535", SampleWith("65534", "65535"), ProgressProblem::Invalid, "[entity, collected]"},
         {"two lists of a level", SampleWith("\"level\": 17", "\"level\": 15"), ProgressProblem::Invalid,
@@ -152,6 +153,25 @@ TEST_F(ProgressFolder, AFileThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(LoadProgress(path).outcome, ProgressLoad::Unreadable);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+// Continue is offered for a saved level this copy of the game lists, and only then.
+TEST_F(ProgressFolder, ASavedLevelTheGameDoesNotListIsNotOffered) {
+    ASSERT_TRUE(SaveProgress(path, Sample()));
+    std::vector<std::string>& levels = SceneManager::Instance().levels;
+    levels = {"Level 1.json", "Level 15.json"};
+    ProgressKeeper::Instance().Start(path);
+    EXPECT_TRUE(ProgressKeeper::Instance().CanContinue());
+
+    levels = {"Level 1.json"};
+    testing::internal::CaptureStderr();
+    ProgressKeeper::Instance().Start(path);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ProgressKeeper::Instance().CanContinue());
+    EXPECT_NE(message.find("\"Level 15.json\" is not one of this game's levels"), std::string::npos) << message;
+    std::string level;
+    EXPECT_FALSE(ProgressKeeper::Instance().Continue(level));
+    levels.clear();
 }
 
 // The keeper saves when a soul, a checkpoint or the level changes in a play level, not on

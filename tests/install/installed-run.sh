@@ -14,6 +14,7 @@ cleanup() { chmod -R u+w "$WORK" 2>/dev/null || true; rm -rf "$WORK"; }
 trap cleanup EXIT
 PREFIX=$WORK/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "integration tests need a display: run them under xvfb-run"
 
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >/dev/null
 for file in bin/vantor share/vantor/Resources/Levels.json share/vantor/Resources/Config.json \

@@ -4,14 +4,19 @@
 // runs touch the saved game only with --progress.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <rapidjson/document.h>
 
@@ -123,6 +128,38 @@ TEST_F(ProgressRunTest, ContinueBringsBackTheLevelTheSoulsAndTheLastCheckpoint) 
     EXPECT_NEAR(x, file.progress->position->x, 1.0);
     EXPECT_NEAR(y, file.progress->position->y, 120.0);
     EXPECT_LE(y, file.progress->position->y + 1.0);
+}
+
+// A kill -9 in the middle of play loses at most what came after the last save: the file on
+// disk is always a whole progress file.
+TEST_F(ProgressRunTest, AKilledGameLeavesAWholeFile) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "integration tests need a display: run them under xvfb-run";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        if (!std::freopen((folder / "stdout.txt").c_str(), "w", stdout) ||
+            !std::freopen((folder / "stderr.txt").c_str(), "w", stderr) || ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        const std::string script = START_SCRIPT.string();
+        ::execl(VANTOR_EXECUTABLE, VANTOR_EXECUTABLE, "--progress", "--input", script.c_str(), "--frame-time", "0.017",
+                "--skip-drawing", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait for a few saves (Level 10, its souls, the hub), then kill the game mid-play.
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        text = ReadAll(saved);
+        if (text.find("Level 16.json") != std::string::npos || text.find("Level 15.json") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed: " << ReadAll(folder / "stderr.txt");
+    const auto file = Vantor::ParseProgress(ReadAll(saved));
+    ASSERT_TRUE(file.progress) << file.message;
+    EXPECT_TRUE(Vantor::IsPlayLevel(file.progress->level)) << file.progress->level;
 }
 
 }  // namespace
