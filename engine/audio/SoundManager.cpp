@@ -110,6 +110,29 @@ void SoundManager::PlayEntry(const std::string& path, float createVolume, float 
     if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
 }
 
+bool SoundManager::Reload(const std::string& path) {
+    const auto found = cache.find(path);
+    if (found == cache.end() || !device) return false;
+    SoundEntry& entry = found->second;
+    Sound fresh;
+    const SoundResult result = device->CreateSound(path, entry.looping, fresh);
+    if (result != SOUND_OK) {
+        std::cerr << "Sound \"" << path << "\" changed on disk and did not load (" << SoundResultText(result)
+                  << "); the old sound stays\n";
+        return false;
+    }
+    bool sounding = false;
+    const bool restart = entry.looping && entry.isPlaying && device->IsPlaying(entry.channel, sounding) == SOUND_OK && sounding;
+    if (restart) device->Stop(entry.channel);
+    entry.sound = fresh;
+    entry.result = SOUND_OK;
+    if (restart) {
+        entry.result = StartChannel(entry, false, entry.channel);
+        if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, entry.volume);
+    }
+    return true;
+}
+
 void SoundManager::PauseEntry(const std::string& path) {
     const auto found = cache.find(path);
     if (found == cache.end() || !found->second.isPlaying) return;

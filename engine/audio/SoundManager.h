@@ -49,6 +49,13 @@ public:
     // A sound played through its entry (music, say): created at `createVolume` on the first
     // request, played at `volume`; the entry keeps the channel, so PauseEntry can stop it.
     void PlayEntry(const std::string& path, float createVolume, float volume);
+    // Loads the cached sound at `path` again, for a file changed on disk, and puts it in the
+    // entry: later plays use it. A loop that is playing restarts from the beginning with the
+    // new sound (a loop would otherwise keep its old sound for ever); one-shots already
+    // sounding finish with the old one, whose data the device keeps until it closes. False,
+    // with a message naming the file on standard error, when the file does not load: the old
+    // sound stays. False without a message when the path was never loaded.
+    bool Reload(const std::string& path);
     // Pauses the channel the path's entry last played on; nothing when it never played.
     void PauseEntry(const std::string& path);
     // Places the reverb zone: full within `minDistance` of the centre, none beyond `maxDistance`.

@@ -336,8 +336,23 @@ void GraphicsSystem::BuildDrawOrder() {
     std::sort(drawOrder.begin(), drawOrder.end());
 }
 
+// After an image was read again, every sprite asks for its texture anew: one whose image
+// changed size has moved to another layer, and opacity and visible parts may have changed.
+void GraphicsSystem::FollowTextureReloads() {
+    TextureManager& textures = TextureManager::Instance();
+    if (textures.ReloadCount() == seenTextureReloads) return;
+    seenTextureReloads = textures.ReloadCount();
+    EcsWorld& world = World();
+    for (Entity entity : entities) {
+        auto& sprite = world.GetComponent<SpriteComponent>(entity);
+        if (!sprite.texturePath.empty() && textures.IsCached(sprite.texturePath))
+            sprite.texture = textures.GetTexture(sprite.texturePath);
+    }
+}
+
 void GraphicsSystem::Update() {
     const Stamp start = Stamp::Now();
+    FollowTextureReloads();
     BuildDrawOrder();
     lastFrameTimes.cullCpu = Stamp::Now().CpuSince(start);
     if (!ready) return;

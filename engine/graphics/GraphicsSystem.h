@@ -176,6 +176,9 @@ private:
     // and colour are set; `window` holds the texture window's scale in xy and offset in zw.
     void DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
                       const glm::vec4& box);
+    // Gives every sprite its texture anew after the texture manager read an image again.
+    void FollowTextureReloads();
+    std::size_t seenTextureReloads = 0;
     // What the current pass last gave the program; reset at the start of each pass.
     std::uint32_t boundTexture = 0;  // an array texture
     float heldLayer = 0.f;

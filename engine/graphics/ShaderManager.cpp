@@ -1,5 +1,6 @@
 #include "ShaderManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -69,8 +70,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(log.data());
 }
 
-// The compiled shader, or 0 after printing the source and the compiler's log.
-GLuint CompileShader(GLenum type, const std::string& source) {
+// The compiled shader, or 0 with the compiler's log in `log`.
+GLuint TryCompile(GLenum type, const std::string& source, std::string& log) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -78,9 +79,35 @@ GLuint CompileShader(GLenum type, const std::string& source) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE) return shader;
-    std::cout << "Error: Failed to compile shader:" << source << "\n" << InfoLog(shader, false) << "\n";
+    log = InfoLog(shader, false);
     glDeleteShader(shader);
     return 0;
+}
+
+// The compiled shader, or 0 after printing the source and the compiler's log.
+GLuint CompileShader(GLenum type, const std::string& source) {
+    std::string log;
+    const GLuint shader = TryCompile(type, source, log);
+    if (!shader) std::cout << "Error: Failed to compile shader:" << source << "\n" << log << "\n";
+    return shader;
+}
+
+// Links `program` from the two shaders, then takes them off it again; whether it linked.
+bool LinkWith(GLuint program, GLuint vertex, GLuint fragment) {
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
+    return linked == GL_TRUE;
+}
+
+// The log without its trailing line ends, for a one-line report.
+std::string Trimmed(std::string log) {
+    while (!log.empty() && (log.back() == '\n' || log.back() == '\0' || log.back() == ' ')) log.pop_back();
+    return log;
 }
 
 }  // namespace
@@ -117,6 +144,59 @@ void ShaderManager::LoadShaders() {
         if (existing != programs.end()) glDeleteProgram(existing->second);
         programs[files.name] = BuildProgram(files.name, files.vertex, files.fragment, files.define);
     }
+}
+
+bool ShaderManager::Rebuild(std::uint32_t program, const std::string& vertexFile, const std::string& fragmentFile,
+                            const char* define, std::string& reason) const {
+    std::string log;
+    const GLuint vertex = TryCompile(GL_VERTEX_SHADER, ReadShaderFile(basePath + vertexFile), log);
+    if (!vertex) {
+        reason = basePath + vertexFile + " does not compile: " + Trimmed(log);
+        return false;
+    }
+    const GLuint fragment = TryCompile(GL_FRAGMENT_SHADER, WithDefine(ReadShaderFile(basePath + fragmentFile), define), log);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        reason = basePath + fragmentFile + " does not compile: " + Trimmed(log);
+        return false;
+    }
+    // A failed link would leave the program without code, so the trial goes first.
+    const GLuint trial = glCreateProgram();
+    const bool built = LinkWith(trial, vertex, fragment);
+    if (!built)
+        reason = basePath + vertexFile + " and " + basePath + fragmentFile + " do not link: " + Trimmed(InfoLog(trial, true));
+    else
+        LinkWith(program, vertex, fragment);
+    glDeleteProgram(trial);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return built;
+}
+
+int ShaderManager::Reload(const std::string& path) {
+    if (!GlReady()) return 0;
+    int rebuilt = 0;
+    for (const ProgramFiles& files : PROGRAMS) {
+        const auto built = programs.find(files.name);
+        if (built == programs.end() || (path != basePath + files.vertex && path != basePath + files.fragment)) continue;
+        std::string reason;
+        if (Rebuild(built->second, files.vertex, files.fragment, files.define, reason))
+            ++rebuilt;
+        else
+            std::cerr << "Shader file \"" << path << "\" changed on disk; the program \"" << files.name
+                      << "\" stays as it was: " << reason << "\n";
+    }
+    return rebuilt;
+}
+
+std::vector<std::string> ShaderManager::LoadedFiles() const {
+    std::vector<std::string> files;
+    for (const ProgramFiles& program : PROGRAMS) {
+        if (!programs.count(program.name)) continue;
+        for (const char* file : {program.vertex, program.fragment})
+            if (std::find(files.begin(), files.end(), basePath + file) == files.end()) files.push_back(basePath + file);
+    }
+    return files;
 }
 
 void ShaderManager::Release() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Vantor {
 
@@ -25,9 +26,25 @@ public:
     // without a current context.
     std::uint32_t GetShader(const std::string& name);
 
+    // Builds again, from the files as they are now, every built program that reads the shader
+    // file `path` (a base path plus a file name, as LoadedFiles gives it), for a file changed
+    // on disk. A program that builds keeps its name, so whoever holds it draws with the new
+    // code at once; its uniforms are looked up by their holders once, so an edit that adds or
+    // removes uniforms may need a restart. A program whose new code does not compile or link
+    // stays as it was, and the compiler's log goes to standard error with the file's path.
+    // Returns how many programs were built again.
+    int Reload(const std::string& path);
+    // The shader files of the programs built so far, each once.
+    std::vector<std::string> LoadedFiles() const;
+
     std::string basePath = "Resources/Shaders/";
 
 private:
+    // Compiles and links the program's files into a trial program and, when that works,
+    // links `program` from the same code. False, with the compiler's or linker's log in
+    // `reason`, when they do not build; `program` is then untouched.
+    bool Rebuild(std::uint32_t program, const std::string& vertexFile, const std::string& fragmentFile,
+                 const char* define, std::string& reason) const;
     std::uint32_t BuildProgram(const std::string& name, const std::string& vertexFile,
                                const std::string& fragmentFile, const char* define) const;
 

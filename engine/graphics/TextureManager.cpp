@@ -50,7 +50,8 @@ TextureManager& TextureManager::Instance() {
 TextureManager::Entry TextureManager::Decode(const std::string& path) {
     ++decodeCount;
     Entry entry;
-    if (!DecodeFile(path, entry)) {
+    if (std::string reason; !DecodeFile(path, entry, reason)) {
+        std::cerr << "Texture \"" << path << "\" " << reason << "; showing the missing-image checker\n";
         entry.fallback = true;
         entry.texture.width = FALLBACK_SIZE;
         entry.texture.height = FALLBACK_SIZE;
@@ -139,7 +140,7 @@ void TextureManager::MeasureCoverage(Entry& entry) {
     texture.visibleParts = std::move(parts);
 }
 
-bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {
+bool TextureManager::DecodeFile(const std::string& path, Entry& entry, std::string& reason) {
     // With a context the driver's own limit holds too: a larger texture could not be made.
     int maxSide = MAX_IMAGE_SIDE;
     if (GlReady()) {
@@ -148,11 +149,7 @@ bool TextureManager::DecodeFile(const std::string& path, Entry& entry) {
         if (driverLimit > 0) maxSide = std::min(maxSide, static_cast<int>(driverLimit));
     }
     Image image;
-    std::string problem;
-    if (!ReadImageFile(ToFilePath(path), maxSide, image, problem)) {
-        std::cerr << "Texture \"" << path << "\" " << problem << "; showing the missing-image checker\n";
-        return false;
-    }
+    if (!ReadImageFile(ToFilePath(path), maxSide, image, reason)) return false;
     entry.texture.width = image.width;
     entry.texture.height = image.height;
     entry.pixels = std::move(image.pixels);
@@ -224,12 +221,7 @@ Texture TextureManager::GetTexture(const std::string& path) {
     return entry.texture;
 }
 
-std::uint32_t TextureManager::GetPreviewTexture(const std::string& path) {
-    if (!GlReady()) return 0;
-    if (const auto found = previews.find(path); found != previews.end()) return found->second;
-    const Entry entry = Decode(path);
-    GLuint name = 0;
-    glGenTextures(1, &name);
+void TextureManager::FillPreview(std::uint32_t name, const Entry& entry) {
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const GLint filter = entry.fallback ? GL_NEAREST : GL_LINEAR;
@@ -240,9 +232,62 @@ std::uint32_t TextureManager::GetPreviewTexture(const std::string& path) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.texture.width, entry.texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  entry.pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+std::uint32_t TextureManager::GetPreviewTexture(const std::string& path) {
+    if (!GlReady()) return 0;
+    if (const auto found = previews.find(path); found != previews.end()) return found->second;
+    const Entry entry = Decode(path);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    FillPreview(name, entry);
     previews.emplace(path, name);
     return name;
 }
 
+void TextureManager::Replace(Entry& old, Entry& fresh) {
+    const Texture& before = old.texture;
+    const bool sameLayer = before.array != 0 && GlReady() && !old.fallback &&
+                           before.width == fresh.texture.width && before.height == fresh.texture.height;
+    if (sameLayer) {
+        fresh.texture.array = before.array;
+        fresh.texture.layer = before.layer;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, before.array);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(before.layer), before.width, before.height, 1,
+                        GL_RGBA, GL_UNSIGNED_BYTE, fresh.pixels.data());
+        glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+        fresh.pixels.clear();
+        fresh.pixels.shrink_to_fit();
+    } else if (before.array != 0 && GlReady()) {
+        Upload(fresh);
+    }
+    old = std::move(fresh);
+}
+
+bool TextureManager::Reload(const std::string& path) {
+    const auto cached = cache.find(path);
+    const auto preview = previews.find(path);
+    if (cached == cache.end() && preview == previews.end()) return false;
+    Entry fresh;
+    if (std::string reason; !DecodeFile(path, fresh, reason)) {
+        std::cerr << "Texture \"" << path << "\" changed on disk and " << reason << "; the old image stays\n";
+        return false;
+    }
+    ++decodeCount;
+    MeasureCoverage(fresh);
+    if (preview != previews.end() && GlReady()) FillPreview(preview->second, fresh);
+    if (cached != cache.end()) Replace(cached->second, fresh);
+    ++reloadCount;
+    return true;
+}
+
+std::vector<std::string> TextureManager::LoadedPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, entry] : cache) paths.push_back(path);
+    for (const auto& [path, name] : previews)
+        if (!cache.count(path)) paths.push_back(path);
+    return paths;
+}
 
 }  // namespace Vantor

@@ -60,6 +60,19 @@ public:
     // checker when the file cannot be read. 0 while no context is current.
     std::uint32_t GetPreviewTexture(const std::string& path);
 
+    // Reads the cached image at `path` again, for a file changed on disk: the texture keeps its
+    // array layer when the new image has the old size (every holder then shows the new pixels
+    // at once), and takes a new layer otherwise (the old one stays unused until Release); the
+    // editor's preview of it is replaced too. Holders see the new size, opacity and visible
+    // parts once they ask for the texture again (the renderer does so for every sprite after a
+    // reload). False, with a message naming the file on standard error, when the file does
+    // not read: the old texture stays. False without a message when the path was never loaded.
+    bool Reload(const std::string& path);
+    // Number of successful reloads so far: holders of textures compare it to know when to ask again.
+    std::size_t ReloadCount() const { return reloadCount; }
+    // Every image path loaded so far (sprite textures and previews), each once.
+    std::vector<std::string> LoadedPaths() const;
+
     bool IsCached(const std::string& path) const { return cache.count(path) != 0; }
     // Number of files decoded so far (a cached path is never read again).
     std::size_t DecodeCount() const { return decodeCount; }
@@ -75,8 +88,12 @@ private:
     };
 
     Entry Decode(const std::string& path);
-    // Fills `entry` from the file; false (with a message) when it cannot be read.
-    static bool DecodeFile(const std::string& path, Entry& entry);
+    // Fills `entry` from the file; false, with why in `reason`, when it cannot be read.
+    static bool DecodeFile(const std::string& path, Entry& entry, std::string& reason);
+    // Puts the decoded pixels of `entry` in place of `old`'s texture (same layer when sizes match).
+    void Replace(Entry& old, Entry& fresh);
+    // Makes (or remakes, keeping its name) the preview texture `name` from the entry's pixels.
+    static void FillPreview(std::uint32_t name, const Entry& entry);
     // Sets the texture's opacity and visible parts from its decoded pixels.
     static void MeasureCoverage(Entry& entry);
     void Upload(Entry& entry);
@@ -96,6 +113,7 @@ private:
     std::map<std::string, Entry> cache;
     std::map<std::string, std::uint32_t> previews;
     std::size_t decodeCount = 0;
+    std::size_t reloadCount = 0;
 };
 
 // Path as written in data ("Resources\Assets\a.png") turned into one the file system opens.

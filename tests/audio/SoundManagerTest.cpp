@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "AudioTestSupport.h"
 #include "engine/core/SoundRequests.h"
@@ -183,4 +188,44 @@ TEST(SoundManagerTest, AZonePlacedBeforeTheDeviceOpensHoldsOnceItOpens) {
         sounds.Update();
         EXPECT_FLOAT_EQ(device.ReverbSend(), send) << listenerX;
     }
+}
+
+// A sound file changed on disk: the cached entry takes the new sound (a playing loop goes on
+// with it), a file that does not load keeps the old one with one message naming it.
+TEST(SoundManagerTest, AChangedFileReplacesTheCachedSoundAndABrokenOneKeepsIt) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("vantor-soundreload-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string shot = (folder / "shot.ogg").string(), loop = (folder / "loop.ogg").string();
+    fs::copy_file(TONE, shot);
+    fs::copy_file(TONE, loop);
+    OpenAlSoundDevice& device = UseLoopbackDevice(folder.string() + "/");
+    MoveReverbAway();
+    SoundManager& sounds = SoundManager::Instance();
+    const std::uint32_t first = sounds.GetSound(shot, 1.f, false).sound.id;
+    ASSERT_NE(first, 0u);
+    SoundEntry& looping = sounds.GetSound(loop, 1.f, true);
+
+    for (const std::string& path : {shot, loop}) fs::copy_file(LONG_TONE, path, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(sounds.Reload(shot));
+    EXPECT_TRUE(sounds.Reload(loop));
+    EXPECT_NE(sounds.GetSound(shot, 1.f, false).sound.id, first);
+    PlaySoundOnce(shot, 1.f);
+    const Mixed mixed = Render(device, 1.5f);
+    EXPECT_GT(mixed.Rms(0, 70 * FRAME, 85 * FRAME), SOUNDING) << "the 3 s tone plays, not the 0.5 s one";
+    bool playing = false;
+    EXPECT_EQ(device.IsPlaying(looping.channel, playing), SOUND_OK);
+    EXPECT_TRUE(playing) << "the loop goes on with the new sound";
+
+    const std::uint32_t kept = sounds.GetSound(shot, 1.f, false).sound.id;
+    std::ofstream(shot, std::ios::trunc) << "not a sound";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sounds.Reload(shot));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(shot), std::string::npos) << said;
+    EXPECT_EQ(sounds.GetSound(shot, 1.f, false).sound.id, kept) << "the old sound stays";
+    EXPECT_FALSE(sounds.Reload((folder / "never-loaded.ogg").string()));
+    fs::remove_all(folder);
 }
