@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editor/AssetWatch.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorMenus.h"
@@ -104,6 +105,7 @@ void EditorSystem::Update() {
         historyLoads = loads;
     }
     PrefabWatch::Instance().Update(frameDelta);
+    AssetWatch::Instance().Update(frameDelta);
     EditorWindowManager::Instance().Frame(frameDelta);
     RouteInput();
 }

@@ -3,7 +3,7 @@
 // prefab folder's files about once a second (by their size and time of last change). After a
 // change every listed prefab is read again, and the console names the prefabs that changed;
 // a file that does not read keeps its prefab as it was, and the console says why. (Images,
-// sounds and shaders are read once and kept.)
+// sounds and shaders are watched by AssetWatch.)
 #include <cstdint>
 #include <filesystem>
 #include <map>
