@@ -205,18 +205,22 @@ TEST(SoundManagerTest, AChangedFileReplacesTheCachedSoundAndABrokenOneKeepsIt) {
     SoundManager& sounds = SoundManager::Instance();
     const std::uint32_t first = sounds.GetSound(shot, 1.f, false).sound.id;
     ASSERT_NE(first, 0u);
-    SoundEntry& looping = sounds.GetSound(loop, 1.f, true);
-
-    for (const std::string& path : {shot, loop}) fs::copy_file(LONG_TONE, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(LONG_TONE, shot, fs::copy_options::overwrite_existing);
     EXPECT_TRUE(sounds.Reload(shot));
-    EXPECT_TRUE(sounds.Reload(loop));
     EXPECT_NE(sounds.GetSound(shot, 1.f, false).sound.id, first);
     PlaySoundOnce(shot, 1.f);
-    const Mixed mixed = Render(device, 1.5f);
-    EXPECT_GT(mixed.Rms(0, 70 * FRAME, 85 * FRAME), SOUNDING) << "the 3 s tone plays, not the 0.5 s one";
+    EXPECT_GT(Render(device, 1.5f).Rms(0, 70 * FRAME, 85 * FRAME), SOUNDING) << "the 3 s tone plays, not the 0.5 s one";
+    Render(device, 2.f);  // let it end
+
+    SoundEntry& looping = sounds.GetSound(loop, 1.f, true);
+    const std::uint32_t loopFirst = looping.sound.id;
+    fs::copy_file(LONG_TONE, loop, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(sounds.Reload(loop));
+    EXPECT_NE(looping.sound.id, loopFirst);
     bool playing = false;
     EXPECT_EQ(device.IsPlaying(looping.channel, playing), SOUND_OK);
     EXPECT_TRUE(playing) << "the loop goes on with the new sound";
+    EXPECT_GT(Render(device, 0.2f).Rms(0, 2 * FRAME), SOUNDING);
 
     const std::uint32_t kept = sounds.GetSound(shot, 1.f, false).sound.id;
     std::ofstream(shot, std::ios::trunc) << "not a sound";
