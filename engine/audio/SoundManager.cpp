@@ -117,7 +117,7 @@ bool SoundManager::Reload(const std::string& path) {
     Sound fresh;
     const SoundResult result = device->CreateSound(path, entry.looping, fresh);
     if (result != SOUND_OK) {
-        std::cerr << "Sound \"" << path << "\" changed on disk and did not load (" << SoundResultText(result)
+        std::cerr << "Sound: \"" << path << "\" changed on disk and could not be loaded (" << SoundResultText(result)
                   << "); the old sound stays\n";
         return false;
     }
