@@ -72,6 +72,10 @@ private:
         window->SetCursorGrabbed(true);
         window->SetSwapInterval(1);
         appState.vsyncEnabled = true;
+        // A game started behind another window must not be heard or run before it is
+        // focused: until the window system says otherwise it counts as unfocused, and the
+        // focus event that comes later resumes it. A script decides focus itself.
+        if (!script && !window->HasInputFocus()) window->Apply(WindowAction::FocusLost);
         StartEngine();
         return true;
     }
@@ -81,6 +85,7 @@ private:
         // The editor opens the level as a document to edit: stopped until Play.
         world.Systems().gameIsRunning = !options.editor;
         world.Systems().editorEnabled = options.editor;
+        appState.cheatsEnabled = options.cheats;
         RegisterComponents(world);
         RegisterSystems(world);
         ConnectLayers(world);

@@ -25,6 +25,7 @@ struct LaunchOptions {
     bool skipDrawing = false;                 // --skip-drawing
     bool verbose = false;                     // --verbose
     bool progress = false;                    // --progress
+    bool cheats = false;                      // --cheats
     bool help = false;                        // --help
 
     bool Automated() const { return frames.has_value() || !inputFile.empty(); }

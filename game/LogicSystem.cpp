@@ -191,7 +191,7 @@ void LogicSystem::RefreshHitchImages() {
     EcsWorld& world = World();
     const std::string& texture = PlayerStatus::Instance().isLight ? LIGHT_HITCH_TEXTURE : DARK_HITCH_TEXTURE;
     for (Entity entity : entities) {
-        if (world.GetHierarchyInfo(entity).name != VFX_HANDLER_NAME) continue;
+        if (world.GetComponent<LogicComponent>(entity).aiType != AIType::TeleportVFXHandler) continue;
         const auto* handler = ScriptOf<ScriptComponent>(entity);
         if (!handler) continue;
         for (Entity image : handler->HitchImages()) {
@@ -203,9 +203,14 @@ void LogicSystem::RefreshHitchImages() {
     }
 }
 
+// Only moving platforms and patrollers count: the menus are made before the level, and
+// their buttons carry stats with `isPatrolling` clear too, so a plain walk over every logic
+// entity would start a menu button instead of the lift the flower belongs to.
 void LogicSystem::StartNextPatrol() {
     EcsWorld& world = World();
     for (Entity entity : entities) {
+        const AIType type = world.GetComponent<LogicComponent>(entity).aiType;
+        if (type != AIType::Patrol && type != AIType::Platform) continue;
         StatsComponent& stored = world.GetComponent<StatsComponent>(entity);
         if (stored.isPatrolling) continue;
         stored.isPatrolling = true;

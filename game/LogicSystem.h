@@ -19,7 +19,6 @@ public:
     using ScriptList = std::vector<std::shared_ptr<ScriptComponent>>;
     // How long after a world switch the hitch images change their look, seconds.
     static constexpr float VFX_REFRESH_DELAY = 0.2f;
-    inline static const std::string VFX_HANDLER_NAME = "TeleportVFXHandler";
     inline static const std::string LIGHT_HITCH_TEXTURE = "Resources/Assets/KaviIdleHitch.png";
     inline static const std::string DARK_HITCH_TEXTURE = "Resources/Assets/SomiIdleHitch.png";
 
@@ -38,7 +37,8 @@ public:
     // Releases the scripts of one entity (its deletion) or of all (a level cleared).
     void RemoveScripts(Entity entity);
     void ClearScripts();
-    // Sets the first logic entity that is not yet patrolling going, in entity order.
+    // Sets the first patroller or moving platform that is not yet patrolling going, in entity
+    // order.
     void StartNextPatrol();
 
     // The scripts of an entity; null when it has none.

@@ -35,8 +35,9 @@ constexpr std::array<const char*, MENU_COUNT + std::size(MenuControllerSystem::D
     "",       "MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "Quit",
     "MainMenuBtn", "ControlHelp", "ExitGame", "MainMenu", "YesBtn", "NoBtn"};
 
-// Levels that show their own menu while not paused: the main menu, the endings, the credits.
-constexpr const char* SPECIAL_LEVELS[] = {"Level 20.json", "Level 19.json", "Level 27.json", "Level 28.json",
+// Levels that show their own menu while not paused: the title and the main menu (the same
+// screen), the endings, the credits.
+constexpr const char* SPECIAL_LEVELS[] = {"Level 1.json", "Level 20.json", "Level 19.json", "Level 27.json", "Level 28.json",
                                           "Level 30.json"};
 constexpr const char* START_LEVEL = "Level 10.json";
 constexpr const char* MAIN_MENU_LEVEL = "Level 20.json";

@@ -577,12 +577,20 @@ void PlayerControllerSystem::OnKeyReleased(int key) {
 }
 
 void PlayerControllerSystem::OnKeyTriggered(int key) {
-    PlayerStatus& status = PlayerStatus::Instance();
     switch (key) {
     case KEY_LMB: OnLeftButtonPressed(); return;
     case KEY_RMB: SwitchWorld(); return;
     case KEY_SPACE: Jump(); return;
     case KEY_ESCAPE: Pause(); return;
+    default: OnDebugKey(key); return;
+    }
+}
+
+// The debug keys answer only with --cheats or the editor on.
+void PlayerControllerSystem::OnDebugKey(int key) {
+    if (!appState.cheatsEnabled && !World().Systems().editorEnabled) return;
+    PlayerStatus& status = PlayerStatus::Instance();
+    switch (key) {
     case DigitKey(0): status.infiniteCharges = !status.infiniteCharges; return;
     case LetterKey('I'):
     case LetterKey('O'): JumpToDebugSpot(key); return;

@@ -74,6 +74,7 @@ private:
 
     void OnKeyHeld(int key);
     void OnKeyTriggered(int key);
+    void OnDebugKey(int key);
     void OnKeyReleased(int key);
     void OnLeftButtonPressed();
     void OnLeftButtonReleased();

@@ -130,6 +130,8 @@ Window::~Window() {
 
 void Window::Show() { SDL_ShowWindow(window); }
 
+bool Window::HasInputFocus() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
 void Window::PumpEvents(InputSource source) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

@@ -51,6 +51,8 @@ public:
     void SetWindowed();
     void ToggleFullScreen();
     bool IsFullScreen() const { return fullScreen; }
+    // Whether the window system has given this window the keyboard focus, as SDL last heard.
+    bool HasInputFocus() const;
 
     void SetCursorShown(bool shown);
     // Confines the cursor to the window (or releases it).

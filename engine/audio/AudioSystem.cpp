@@ -1,5 +1,7 @@
 #include "AudioSystem.h"
 
+#include <set>
+
 #include "engine/audio/AudioEmitterComponent.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
@@ -38,13 +40,38 @@ void AudioSystem::SetEmittersPaused(bool pause) {
     }
 }
 
-void AudioSystem::PauseEmitters() { SetEmittersPaused(true); }
+// The voices the level's emitters got of their own are stopped, not kept paused: the next
+// level gives its emitters new ones.
+void AudioSystem::PauseEmitters() {
+    SetEmittersPaused(true);
+    if (ownVoices.empty()) return;  // and the device need not be opened for nothing
+    SoundDevice& device = SoundManager::Instance().Device();
+    for (Channel voice : ownVoices) device.Stop(voice);
+    ownVoices.clear();
+}
 
 void AudioSystem::Update() {
     paused = !appState.windowFocused;
     SetEmittersPaused(paused);
-    if (!paused) PlaceListener();
+    if (!paused) {
+        PlaceEmitters();
+        PlaceListener();
+    }
     SoundManager::Instance().Update();
+}
+
+// A spatial sound is heard where its entity is now: scripts move creatures, and their sound
+// goes with them.
+void AudioSystem::PlaceEmitters() {
+    EcsWorld& world = World();
+    for (Entity entity : entities) {
+        const auto& emitter = world.GetComponent<AudioEmitterComponent>(entity);
+        // A channel exists only once the device is open.
+        if (!emitter.spatial || emitter.sound.channel.id == 0 || !world.HasComponent<TransformComponent>(entity))
+            continue;
+        const glm::vec3 position{world.GetComponent<TransformComponent>(entity).position, 0.f};
+        SoundManager::Instance().Device().Set3DAttributes(emitter.sound.channel, &position, nullptr);
+    }
 }
 
 // The listener is placed once a frame, and only when some emitter is spatial.
@@ -80,15 +107,26 @@ void AudioSystem::StartLevel() {
         }
     }
     SoundManager& sounds = SoundManager::Instance();
+    std::set<std::uint32_t> takenChannels;
     for (Entity entity : entities) {
         auto& emitter = world.GetComponent<AudioEmitterComponent>(entity);
         emitter.TakeSound(sounds.GetSound(emitter.soundPath, LEVEL_START_VOLUME, false));
         if (!emitter.spatial || !world.HasComponent<TransformComponent>(entity)) continue;
+        // The cache holds one channel per file; a second spatial loop of the same file (two
+        // beetles, say) needs a voice of its own to be heard where it is.
+        if (emitter.sound.looping && emitter.sound.channel.id != 0 &&
+            !takenChannels.insert(emitter.sound.channel.id).second) {
+            emitter.sound.channel = sounds.StartOwnVoice(emitter.sound, emitter.sound.volume);
+            if (emitter.sound.channel.id != 0) ownVoices.push_back(emitter.sound.channel);
+        }
         const glm::vec3 position{world.GetComponent<TransformComponent>(entity).position, 0.f};
         SoundDevice& device = sounds.Device();
         device.Set3DAttributes(emitter.sound.channel, &position, nullptr);
         device.Set3DMinMaxDistance(emitter.sound.channel, 0.f, emitter.maxDistance);
     }
+    // Loops start as they are read; a level loaded while the window is not focused keeps
+    // them silent from the start rather than until the next frame.
+    if (!appState.windowFocused) SetEmittersPaused(true);
 }
 
 }  // namespace Vantor

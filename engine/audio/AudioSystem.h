@@ -2,10 +2,12 @@
 // Keeps the listener on the player, pauses every emitter while the window is inactive, lets
 // the sound device refresh its streams once a frame, and sets up a level's emitters.
 #include <functional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/SoundDevice.h"
 #include "engine/core/System.h"
 #include "engine/core/Types.h"
 
@@ -16,8 +18,8 @@ public:
     AudioSystem() : ListeningSystem(AUDIO_SYSTEM) {}
 
     void Init() override;
-    // Pause follows focus for every emitter; the listener follows `listenerEntity` while a
-    // spatial emitter exists; then the device updates.
+    // Pause follows focus for every emitter; spatial emitters follow their entities and the
+    // listener follows `listenerEntity` while a spatial emitter exists; then the device updates.
     void Update() override;
     // Pauses every emitter.
     void Shutdown() override;
@@ -27,7 +29,8 @@ public:
     // After a level is loaded: picks the listener entity, refreshes each emitter's sound and
     // places the spatial ones.
     void StartLevel();
-    // Pauses every emitter's channel (before a level is unloaded, at exit).
+    // Pauses every emitter's channel and stops the voices of their own (before a level is
+    // unloaded, at exit).
     void PauseEmitters();
 
     glm::vec3 listenerForward{0.f, 0.f, -1.f};
@@ -43,6 +46,9 @@ public:
 private:
     void SetEmittersPaused(bool pause);
     void PlaceListener();
+    void PlaceEmitters();
+
+    std::vector<Channel> ownVoices;
 };
 
 }  // namespace Vantor

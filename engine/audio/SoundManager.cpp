@@ -100,6 +100,15 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
     return cache.emplace(path, entry).first->second;
 }
 
+Channel SoundManager::StartOwnVoice(const SoundEntry& entry, float volume) {
+    SoundEntry voice = entry;
+    Channel channel;
+    SoundResult result = StartChannel(voice, true, channel);
+    if (result == SOUND_OK) result = device->SetVolume(channel, volume);
+    CheckResult(result);
+    return result == SOUND_OK ? channel : Channel{};
+}
+
 void SoundManager::PlayOneShot(const std::string& path, float volume) { PlayEntry(path, ONE_SHOT_CREATE_VOLUME, volume); }
 
 void SoundManager::PlayEntry(const std::string& path, float createVolume, float volume) {

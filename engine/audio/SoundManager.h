@@ -56,6 +56,10 @@ public:
     // with a message naming the file on standard error, when the file does not load: the old
     // sound stays. False without a message when the path was never loaded.
     bool Reload(const std::string& path);
+    // Plays the entry's sound on a channel of its own, paused, at `volume`: a second emitter of
+    // the same file gets its own voice so that each can be placed where its entity is. The
+    // caller owns the channel and stops it. Id 0 when the voice could not start (reported).
+    Channel StartOwnVoice(const SoundEntry& entry, float volume);
     // Pauses the channel the path's entry last played on; nothing when it never played.
     void PauseEntry(const std::string& path);
     // Places the reverb zone: full within `minDistance` of the centre, none beyond `maxDistance`.

@@ -40,6 +40,9 @@ struct AppState {
     float viewHalfHeight = 0.0f;
     float aspectRatio = 0.0f;
     bool windowFocused = true;
+    // The debug keys (jump to a spot or an ending, endless teleports) answer only with this set
+    // (--cheats) or with the editor on: one stray key must not end a player's game.
+    bool cheatsEnabled = false;
     // The window's drawable size in pixels, read once per frame; (0, 0) without a window.
     glm::vec2 windowSize{0.f, 0.f};
 };

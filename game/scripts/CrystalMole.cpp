@@ -120,7 +120,9 @@ bool CrystalMole::FollowRider() {
             rideTime = 0.f;
         }
     } else {
-        status.UnfreezeControls();
+        // Only the freeze of its own ride is the mole's to lift: a waiting mole must not undo
+        // the freeze of a level exit, a teleport or a cut-scene.
+        if (wasRidden) status.UnfreezeControls();
         if (World().HasComponent<AnimationComponent>(entity)) World().GetComponent<AnimationComponent>(entity).isAnimating = true;
         targets.push_back(path[0]);
         wasRidden = false;

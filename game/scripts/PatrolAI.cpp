@@ -29,7 +29,6 @@ void PatrolAI::AIInit() {
     if (!waypoints.empty()) {
         if (world.HasComponent<TransformComponent>(entity)) {
             world.GetComponent<TransformComponent>(entity).position = waypoints.front();
-            PlaceEmitter(waypoints.front());
         }
         if (waypoints.size() == 1) {
             targets.push_back(waypoints[0]);
@@ -72,7 +71,6 @@ void PatrolAI::AIPatrolUpdate() {
     // The transform is read again after the event: its handlers may add components.
     TransformComponent& transform = world.GetComponent<TransformComponent>(entity);
     StepToward(transform.position, targets.front());
-    PlaceEmitter(transform.position);
     for (Entity child : world.GetHierarchyInfo(entity).children)
         if (world.HasComponent<ChildComponent>(child)) world.GetComponent<ChildComponent>(child).followParent = true;
 

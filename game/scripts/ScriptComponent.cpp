@@ -2,8 +2,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioEmitterComponent.h"
-#include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/physics/BoxCollider2DComponent.h"
@@ -76,14 +74,6 @@ glm::vec2 ScriptComponent::StepToward(glm::vec2& position, glm::vec2 target) con
     const glm::vec2 direction = offset == glm::vec2{0.f, 0.f} ? offset : glm::normalize(offset);
     position += direction * stats->speed * UNITS_PER_SPEED * frameDelta * appState.timeScale;
     return direction;
-}
-
-void ScriptComponent::PlaceEmitter(glm::vec2 position) const {
-    EcsWorld& world = World();
-    if (!world.HasComponent<AudioEmitterComponent>(entity)) return;
-    const glm::vec3 place{position, 0.f};
-    SoundManager::Instance().Device().Set3DAttributes(world.GetComponent<AudioEmitterComponent>(entity).sound.channel,
-                                                      &place, nullptr);
 }
 
 void ScriptComponent::ApplyPlayerTriggerRule(Entity other) {

@@ -67,8 +67,6 @@ protected:
     // frame time from `position` straight toward `target`. Returns the unit direction, the
     // zero vector when the two points are equal (so no NaN reaches the position).
     glm::vec2 StepToward(glm::vec2& position, glm::vec2 target) const;
-    // Puts the entity's sound emitter, when it has one, at `position` (x, y, 0), with no velocity.
-    void PlaceEmitter(glm::vec2 position) const;
 
     void SetActive(AIState state) { logic->activeStates.set(static_cast<std::size_t>(state)); }
     // The player rule of OnTriggerEnter, for overrides that keep it.

@@ -2,6 +2,7 @@
 
 #include "engine/core/EcsWorld.h"
 #include "engine/graphics/AnimationComponent.h"
+#include "engine/graphics/FadeComponent.h"
 #include "game/PlayerStatus.h"
 #include "game/scripts/ScriptSupport.h"
 
@@ -31,9 +32,8 @@ void TeleAnimation::AIIdleUpdate() {
     PlayerStatus& status = PlayerStatus::Instance();
     if (status.teleportCharges < lastCharges) {
         Start();
-    } else if (!AnimationPlaying() && Scripts::SpriteAlpha(entity) == 0.f) {
-        SetCharacterAlpha(1.f, 1.f);
-        status.teleportAnimPlaying = false;
+    } else if (!AnimationPlaying()) {
+        FinishFlash(status);
     }
     lastCharges = status.teleportCharges;
     if (!timerRunning) return;
@@ -59,6 +59,18 @@ void TeleAnimation::Start() {
     PlayerStatus& status = PlayerStatus::Instance();
     status.teleportAnimPlaying = true;
     status.FreezeControls();
+}
+
+// Once the flash's animation has ended it fades away (or vanishes at once without a fade);
+// when it is gone the character shows fully again.
+void TeleAnimation::FinishFlash(PlayerStatus& status) {
+    if (Scripts::SpriteAlpha(entity) > 0.f) {
+        if (World().HasComponent<FadeComponent>(entity)) Scripts::Fade(entity, false);
+        else Scripts::SetSpriteAlpha(entity, 0.f);
+        return;
+    }
+    SetCharacterAlpha(1.f, 1.f);
+    status.teleportAnimPlaying = false;
 }
 
 bool TeleAnimation::AnimationPlaying() const {

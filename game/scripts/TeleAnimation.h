@@ -2,10 +2,13 @@
 // The flash shown where the character lands after a teleport. A drop in the teleport charges
 // starts it: its animation plays, the character shows half transparent and its children
 // (except those tagged "tele") vanish, the camera holds and the controls freeze for 0.1 s.
-// Once the flash has ended and faded to nothing, the character shows fully again.
+// Once the flash's animation has ended it fades out, and when it has faded to nothing the
+// character shows fully again.
 #include "game/scripts/ScriptComponent.h"
 
 namespace Vantor {
+
+struct PlayerStatus;
 
 class TeleAnimation : public ScriptComponent {
 public:
@@ -22,6 +25,7 @@ public:
 
 private:
     void Start();
+    void FinishFlash(PlayerStatus& status);
     bool AnimationPlaying() const;
 };
 

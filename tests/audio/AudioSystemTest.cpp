@@ -259,3 +259,33 @@ TEST_F(AudioSystemTest, UnloadableSoundIsReportedOnceNamingTheFile) {
     EXPECT_GT(mixed.Rms(0, SETTLED), SOUNDING);
     EXPECT_EQ(Emitter(broken).sound.channel.id, 0u);
 }
+
+// A game started behind another window loads its first level unfocused: its loops must not
+// sound even for the moment before the next frame's focus check.
+TEST_F(AudioSystemTest, ALevelStartedWhileUnfocusedKeepsItsLoopsSilent) {
+    MoveReverbAway();
+    appState.windowFocused = false;
+    const Entity loop = MakeEmitter(LOOP + ";1;1;1;0;");
+    audio->StartLevel();
+    EXPECT_FALSE(Playing(loop));
+    EXPECT_LT(Render(*device, 0.1f, [] {}).Rms(0, SETTLED), SILENCE);
+    appState.windowFocused = true;
+    EXPECT_GT(Frames(0.2f).Rms(0, SETTLED), SOUNDING);
+}
+
+// Scripts move creatures; a spatial loop is heard where its entity is now, and two emitters
+// of one file are each heard where they are.
+TEST_F(AudioSystemTest, SpatialEmittersAreHeardWhereTheirEntitiesAre) {
+    MoveReverbAway();
+    const Entity near = MakeEmitter(LOOP + ";500;1;1;1;", {200.f, 0.f});
+    MakeEmitter(LOOP + ";500;1;1;1;", {5000.f, 0.f});  // far beyond its reach, placed last
+    MakeCharacter({0.f, 0.f});
+    audio->StartLevel();
+    const Mixed right = Frames(0.2f);
+    EXPECT_GT(right.Rms(1, SETTLED), SOUNDING);
+    EXPECT_GT(right.Rms(1, SETTLED), 2.f * right.Rms(0, SETTLED));
+
+    World().GetComponent<TransformComponent>(near).position = {-200.f, 0.f};
+    const Mixed left = Frames(0.2f);
+    EXPECT_GT(left.Rms(0, SETTLED), 2.f * left.Rms(1, SETTLED));
+}

@@ -280,6 +280,9 @@ Entity Flower(Scenario& s, const char* name) {
 const ScenarioCase FLOWER_CASES[] = {
     {"ATouchedFlowerStartsTheNextWaitingPlatformOnce",
      [](Scenario& s) {
+         // The menus are made before the level: a button with stats that are not patrolling
+         // comes first in entity order and must be passed over.
+         const Entity button = s.Scripted(AIType::UIHoverOverButton, "Resume", {0.f, 0.f});
          const Entity first = Mover(s, AIType::Patrol, "First", Scenario::Path({{0.f, 0.f}, {0.f, 50.f}}, 1.f, 5, false));
          const Entity second = Mover(s, AIType::Patrol, "Second", Scenario::Path({{0.f, 0.f}, {0.f, 50.f}}, 1.f, 5, false));
          const Entity flowerA = Flower(s, "FlowerA");
@@ -289,6 +292,7 @@ const ScenarioCase FLOWER_CASES[] = {
 
          s.Status().teleportDelay = -1.f;
          s.Contact(flowerA, player, EV_COLLISION_ENTER);
+         EXPECT_FALSE(Scenario::Get<StatsComponent>(button).isPatrolling);
          EXPECT_TRUE(Scenario::Get<StatsComponent>(first).isPatrolling);
          EXPECT_TRUE(s.Script<PatrolAI>(first)->stats->isPatrolling);
          EXPECT_EQ(Scenario::Get<BoxCollider2DComponent>(first).state, TRIGGER);

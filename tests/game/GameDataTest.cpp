@@ -96,6 +96,29 @@ TEST(GameDataTest, EveryFileALevelOrAPrefabNamesExists) {
     EXPECT_GT(named, 100u);  // the walk really read the game's data
 }
 
+// An exit is an entity whose stats name the level it leads to (the sixth field of its
+// "StatsComponent" record): that level must be one the game lists.
+TEST(GameDataTest, EveryExitOfAListedLevelLeadsToAListedLevel) {
+    const std::vector<std::string> listed = ListedLevels();
+    const std::set<std::string> known(listed.begin(), listed.end());
+    static const std::regex stats(R"(StatsComponent\{(?:[^;]*;){5}([^;]*);)");
+    std::size_t exits = 0;
+    for (const std::string& level : listed) {
+        rapidjson::Document document;
+        document.Parse(ReadAll("Resources/Levels/" + level).c_str());
+        ASSERT_TRUE(document.IsObject()) << level;
+        for (const auto& member : document.GetObject()) {
+            if (!member.value.IsString()) continue;
+            const std::string record = member.value.GetString();
+            std::smatch found;
+            if (!std::regex_search(record, found, stats) || found[1].str().empty()) continue;
+            ++exits;
+            EXPECT_TRUE(known.contains(found[1].str())) << level << " leads to " << found[1] << ", which is not listed";
+        }
+    }
+    EXPECT_GT(exits, 4u);  // the walk really found the game's exits
+}
+
 TEST(GameDataTest, EveryFileTheGamesCodeNamesExists) {
     std::vector<std::string> names = {
         // the character's looks and the ending's clones and titles

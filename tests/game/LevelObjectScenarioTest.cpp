@@ -546,6 +546,19 @@ const ScenarioCase THE_MOLE_CASES[] = {
          EXPECT_LE(s.Status().freezeTimer, 0.f);
          EXPECT_FALSE(std::isnan(s.Position(mole).x));
      }},
+    {"AWaitingMoleLeavesAnotherFreezeAlone",
+     [](Scenario& s) {
+         Character(s);
+         StatsComponent stats;
+         stats.waypoints = {{0.f, 0.f}, {200.f, 0.f}};
+         stats.isPatrolling = true;
+         Obj(s, AIType::CrystalMole, stats, {}, {AIState::Patrol});
+         s.Frames(1);
+         // A level exit freezes the controls while the screen fades.
+         s.Status().FreezeControls();
+         s.Frames(5);
+         EXPECT_GT(s.Status().freezeTimer, 0.f);
+     }},
 };
 VANTOR_SCENARIOS(MoleScenario, THE_MOLE_CASES);
 
@@ -778,9 +791,18 @@ const ScenarioCase SCENERY_AND_EFFECTS_CASES[] = {
          const Entity flash = Obj(s, AIType::TeleportAnimation);
          World().AddComponent(flash, SpriteComponent{});
          World().GetComponent<SpriteComponent>(flash).colour.a = 0.f;
+         // As every shipped level has it: a four-frame sheet that plays once and a fade that
+         // is not running until the script starts it.
          AnimationComponent animation;
          animation.isAnimating = false;
+         animation.frames = 4;
+         animation.finalFrame = 3;
+         animation.secondsPerFrame = 0.06f;
          World().AddComponent(flash, animation);
+         FadeComponent fade;
+         fade.fadeVelocity = 3.f;
+         fade.isFading = false;
+         World().AddComponent(flash, fade);
          s.Frames(1);
          s.Status().teleportCharges -= 1.f;
          s.Frames(1);
@@ -794,10 +816,10 @@ const ScenarioCase SCENERY_AND_EFFECTS_CASES[] = {
          s.Seconds(0.15f);
          EXPECT_TRUE(Camera()->followEnabled);
          EXPECT_LE(s.Status().freezeTimer, 0.f);
-         // Once the flash has ended and faded away the character shows again.
-         World().GetComponent<AnimationComponent>(flash).isAnimating = false;
-         World().GetComponent<SpriteComponent>(flash).colour.a = 0.f;
-         s.Frames(1);
+         // The flash ends and fades away by itself; then the character shows again.
+         s.Seconds(1.f);
+         EXPECT_FALSE(World().GetComponent<AnimationComponent>(flash).isAnimating);
+         EXPECT_EQ(World().GetComponent<SpriteComponent>(flash).colour.a, 0.f);
          EXPECT_FALSE(s.Status().teleportAnimPlaying);
          EXPECT_EQ(World().GetComponent<SpriteComponent>(character).colour.a, 1.f);
          EXPECT_EQ(World().GetComponent<SpriteComponent>(plain).colour.a, 1.f);

@@ -385,7 +385,8 @@ const ScenarioCase HITCH_CASES[] = {
     {"TheHitchImagesChangeAfterTheDelay",
      [](Scenario& s) {
          std::vector<RecordingScript::Call> log;
-         const Entity handler = s.Scripted(AIType::Static, LogicSystem::VFX_HANDLER_NAME, {0.f, 0.f});
+         // Named as every shipped level names it: the handler is found by its script type.
+         const Entity handler = s.Scripted(AIType::TeleportVFXHandler, "Afterimages", {0.f, 0.f});
          const Entity image = s.Object("Hitch", {0.f, 0.f});
          World().AddComponent(image, SpriteComponent{});
          auto script = Recorder(s, handler, log);
@@ -401,10 +402,10 @@ const ScenarioCase HITCH_CASES[] = {
          EXPECT_EQ(Scenario::Get<SpriteComponent>(image).texturePath, LogicSystem::DARK_HITCH_TEXTURE);
          EXPECT_FALSE(s.logic->vfxRefreshPending);
      }},
-    {"OnlyTheNamedHandlersImagesChange",
+    {"OnlyTheAfterImageHandlersImagesChange",
      [](Scenario& s) {
          std::vector<RecordingScript::Call> log;
-         const Entity handler = s.Scripted(AIType::Static, "SomethingElse", {0.f, 0.f});
+         const Entity handler = s.Scripted(AIType::Static, "TeleportVFXHandler", {0.f, 0.f});
          const Entity image = s.Object("Hitch", {0.f, 0.f});
          World().AddComponent(image, SpriteComponent{});
          Recorder(s, handler, log)->images = {image};

@@ -216,8 +216,10 @@ TEST_F(PlayerControllerTest, KRespawnsAtTheNearestCheckpointOfTheLevel) {
     status().AddCheckpoint(400.f, 100.f);
     status().checkpoints.push_back({{340.f, 60.f}, "Missing Level.json"});  // another level's: ignored
     Transform(CHARACTER).position = {350.f, 50.f};
+    appState.cheatsEnabled = true;
     Script("0 down K\n1 up K\n");
     Frames(1);  // the same frame's physics step lets it fall a little
+    appState.cheatsEnabled = false;
     EXPECT_EQ(Position(CHARACTER).x, 400.f);
     EXPECT_NEAR(Position(CHARACTER).y, 100.f, 1.f);
 }
@@ -264,15 +266,38 @@ TEST_F(PlayerControllerTest, ALevelLoadInTheDarkWorldReturnsToTheLightAndDropsTh
     EXPECT_NE(status().indicatorEntity, NO_ENTITY);  // made anew
 }
 
-TEST_F(PlayerControllerTest, DebugKeysUnlockAndForceTheEndings) {
-    Load(ABILITIES);
-    status().abilitiesUnlocked = false;
-    Script("0 down P\n1 up P\n2 down L\n3 up L\n4 down 0\n5 up 0\n");
-    Frames(6);
-    EXPECT_TRUE(status().abilitiesUnlocked);
-    EXPECT_TRUE(status().forceEnding);
-    EXPECT_TRUE(status().forceTrueEnding);
-    EXPECT_TRUE(status().infiniteCharges);
+// One stray key must not end a player's game: the debug keys answer only with --cheats or the
+// editor on.
+TEST_F(PlayerControllerTest, DebugKeysUnlockAndForceTheEndingsOnlyWithCheatsOrTheEditor) {
+    struct Case {
+        const char* name;
+        bool cheats;
+        bool editor;
+        bool answers;
+    };
+    for (const Case& c : {Case{"plain", false, false, false}, Case{"cheats", true, false, true},
+                          Case{"editor", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        Load(ABILITIES);
+        status().abilitiesUnlocked = status().forceEnding = status().forceTrueEnding = false;
+        status().infiniteCharges = false;
+        appState.cheatsEnabled = c.cheats;
+        World().Systems().editorEnabled = c.editor;
+        // Away from the level's start, which is a checkpoint too, and near another one.
+        const glm::vec2 start = Position(CHARACTER) + glm::vec2{200.f, 0.f};
+        Transform(CHARACTER).position = start;
+        status().AddCheckpoint(start.x + 150.f, start.y + 20.f);
+        Script("0 down K\n1 up K\n2 down P\n3 up P\n4 down L\n5 up L\n6 down 0\n7 up 0\n");
+        Frames(2);
+        EXPECT_NEAR(Position(CHARACTER).x, c.answers ? start.x + 150.f : start.x, 40.f);  // it may slide
+        Frames(6);
+        appState.cheatsEnabled = false;
+        World().Systems().editorEnabled = false;
+        EXPECT_EQ(status().abilitiesUnlocked, c.answers);
+        EXPECT_EQ(status().forceEnding, c.answers);
+        EXPECT_EQ(status().forceTrueEnding, c.answers);
+        EXPECT_EQ(status().infiniteCharges, c.answers);
+    }
 }
 
 TEST_F(PlayerControllerTest, AbilitiesComeWithEveryLevelButTheFirst) {

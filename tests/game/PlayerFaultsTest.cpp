@@ -23,8 +23,10 @@ TEST_F(PlayerFaultsTest, ALevelWithoutACharacterRunsWithoutOne) {
         << R"({"MaxEntityCount": 0, "EntityCount": 0, "CameraMinX": 0, "CameraMinY": 0, "CameraMaxX": 0,
               "CameraMaxY": 0, "CameraZoom": 1, "Tileset": "", "StartPosX": 0, "StartPosY": 0})";
     ASSERT_TRUE(SceneManager::Instance().LoadLevel("NoCharacter.json"));
+    appState.cheatsEnabled = true;
     Script("0 down D\n1 down Space\n2 down LMB\n3 up LMB\n4 down RMB\n5 down K\n");
     Frames(10);
+    appState.cheatsEnabled = false;
     EXPECT_EQ(ControlledCharacter::Instance().entity, NO_ENTITY);
     EXPECT_EQ(status().indicatorEntity, NO_ENTITY);
     EXPECT_EQ(player->FindHitchhikeTarget(), NO_ENTITY);

@@ -254,7 +254,7 @@ TEST_F(MenuRunTest, EndingWaitsForSoulsAndALaterEntryStartsIt) {
     const std::string script = "10 down P\n11 up P\n12 down D\n80 up D\n81 down A\n200 up A\n";
     int exitCode = -1;
     ASSERT_TRUE(Run("Level 21.json", script, 240, "0.017",
-                    {"--dump", "9:refused.json", "--dump", "239:started.json"}, exitCode));
+                    {"--cheats", "--dump", "9:refused.json", "--dump", "239:started.json"}, exitCode));
     ASSERT_EQ(exitCode, 0) << Err();
     EXPECT_FALSE(Dump("refused.json")["player"]["endingStarted"].GetBool());
     const auto started = Dump("started.json");
@@ -287,7 +287,7 @@ TEST_P(EndingRunTest, EndsInTheShowsNextLevel) {
     const EndingCase& ending = GetParam();
     int exitCode = -1;
     ASSERT_TRUE(Run("Level 21.json", ending.script, ending.frames, "0.1",
-                    {"--dump", std::to_string(ending.waitingFrame) + ":waiting.json", "--dump",
+                    {"--cheats", "--dump", std::to_string(ending.waitingFrame) + ":waiting.json", "--dump",
                      std::to_string(ending.frames - 1) + ":end.json"},
                     exitCode));
     ASSERT_EQ(exitCode, 0) << Err();

@@ -77,7 +77,7 @@ TEST_F(PlayerCourseTest, TheCharacterReachesTheGoalWithTheSoul) {
     std::ofstream(folder / "course.txt") << COURSE_SCRIPT;
     int exitCode = -1;
     const std::vector<std::string> arguments = {"--level", COURSE_LEVEL, "--frames", COURSE_FRAMES, "--frame-time",
-                                                "0.017", "--input", "course.txt", "--dump",
+                                                "0.017", "--cheats", "--input", "course.txt", "--dump",
                                                 std::string(DUMP_FRAME) + ":end.json"};
     ASSERT_TRUE(Run(arguments, exitCode)) << "the run did not end by itself";
     ASSERT_EQ(exitCode, 0) << ReadAll(folder / "stderr.txt");

@@ -147,6 +147,7 @@ public:
                 break;
             }
             if (outcome == Outcome::Failed) break;
+            if (trace) TraceDone(step);
             ++next;
             stepFrame = -1;
             timeout = DEFAULT_TIMEOUT;
@@ -172,6 +173,18 @@ public:
 
 private:
     enum class Outcome { Done, Wait, Failed };
+
+    // VANTOR_PLAYBOT_TRACE=1 prints each finished step with its frame and the character's place,
+    // for finding where a route parts from the level after a change of either.
+    void TraceDone(const Step& step) const {
+        const Entity character = Character();
+        const glm::vec2 at = character != NO_ENTITY && World().HasComponent<TransformComponent>(character)
+                                 ? World().GetComponent<TransformComponent>(character).position
+                                 : glm::vec2{0.f, 0.f};
+        std::cerr << "Playbot: done " << step.where << " " << step.verb << " at frame " << now << ", character at "
+                  << at.x << " " << at.y << "\n";
+    }
+    const bool trace = std::getenv("VANTOR_PLAYBOT_TRACE") != nullptr;
 
     // ---- input ------------------------------------------------------------------------
 
