@@ -14,6 +14,7 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/graphics/UIComponent.h"
 #include "game/PlayerStatus.h"
+#include "game/LevelRoles.h"
 #include "game/Progress.h"
 #include "game/SceneManager.h"
 
@@ -35,12 +36,6 @@ constexpr std::array<const char*, MENU_COUNT + std::size(MenuControllerSystem::D
     "",       "MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "Quit",
     "MainMenuBtn", "ControlHelp", "ExitGame", "MainMenu", "YesBtn", "NoBtn"};
 
-// Levels that show their own menu while not paused: the title and the main menu (the same
-// screen), the endings, the credits.
-constexpr const char* SPECIAL_LEVELS[] = {"Level 1.json", "Level 20.json", "Level 19.json", "Level 27.json", "Level 28.json",
-                                          "Level 30.json"};
-constexpr const char* START_LEVEL = "Level 10.json";
-constexpr const char* MAIN_MENU_LEVEL = "Level 20.json";
 constexpr float START_FADE_VELOCITY = 0.5f;
 
 // A prefab that is missing is named once per run, not on every level load.
@@ -143,10 +138,7 @@ void MenuControllerSystem::ShowControls(bool shown) {
 }
 
 bool MenuControllerSystem::IsSpecialLevel() {
-    const std::string& level = SceneManager::Instance().currentLevel;
-    for (const char* special : SPECIAL_LEVELS)
-        if (level == special) return true;
-    return false;
+    return LevelRoles::Game().IsMenuLevel(SceneManager::Instance().currentLevel);
 }
 
 void MenuControllerSystem::UpdateMenus() {
@@ -252,10 +244,10 @@ void MenuControllerSystem::Act(const std::string& action, Entity clicked) {
         if (progress.CanContinue())
             AskNewGame(true);
         else
-            StartGame(START_LEVEL);
+            StartGame(LevelRoles::Game().firstLevel);
     } else if (action == "NewGameYes") {
         progress.NewGame();
-        StartGame(START_LEVEL);
+        StartGame(LevelRoles::Game().firstLevel);
     } else if (action == "NewGameNo") {
         AskNewGame(false);
     } else if (action == "ContinueBtn") {
@@ -331,7 +323,7 @@ void MenuControllerSystem::ConfirmYes() {
     status.indicatorsVisible = false;
     status.ResetStatus();
     status.endingStarted = false;
-    systems.nextLevelName = MAIN_MENU_LEVEL;
+    systems.nextLevelName = LevelRoles::Game().mainMenu;
     systems.transitionTimer = 0.f;
     systems.transitionPending = true;
     systems.transitionRepeat = true;

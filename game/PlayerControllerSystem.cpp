@@ -33,6 +33,7 @@
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
 #include "game/SoulComponent.h"
+#include "game/LevelRoles.h"
 #include "game/SoulSystem.h"
 
 namespace Vantor {
@@ -41,11 +42,6 @@ namespace {
 
 using Box = BoxCollider2DComponent;
 
-const std::string HUB_LEVEL = "Level 16.json";
-// The first level teaches the abilities: there they wait for the level's own trigger (the
-// emoji-and-zoom script). Every later level is played with them, so a new game, a level
-// entered from the editor or through a transition never leaves the player without them.
-const std::string FIRST_LEVEL = "Level 10.json";
 const std::string PLAYER_TAG = "Player";
 const std::string HITCHHIKE_TAG = "Hitchhike";
 const char* const INDICATOR_PREFAB = "Indicator";
@@ -59,45 +55,6 @@ constexpr std::uint64_t MAX_AFTER_IMAGES = 9999;
 // The hub reveals a level's slot once more than this share of its souls is collected.
 constexpr double SLOT_REVEAL_SHARE = 0.8;
 constexpr std::int32_t SLOT_REVEALED_DEPTH = 100;
-
-struct LevelSpot {
-    const char* level;
-    glm::vec2 position;
-};
-
-// Where the character enters the hub, by the level it comes from, and where the camera starts.
-struct HubEntry {
-    const char* fromLevel;
-    glm::vec2 character;
-    glm::vec2 camera;
-};
-
-constexpr HubEntry HUB_ENTRIES[] = {
-    {"Level 15.json", {1670.f, -290.f}, {1470.f, -290.f}},
-    {"Level 17.json", {-1050.f, -400.f}, {-850.f, -400.f}},
-    {"Level 18.json", {-40.f, -400.f}, {-40.f, -500.f}},
-};
-
-// The hub's slot of each level, in the order they are checked.
-struct HubSlot {
-    std::int32_t level;
-    const char* tag;
-};
-constexpr HubSlot HUB_SLOTS[] = {{17, "slots1"}, {18, "slots2"}, {15, "slots3"}};
-
-// Debug shortcuts: I and O put the character at fixed spots of some levels.
-constexpr LevelSpot SPOTS_I[] = {
-    {"Level 10.json", {2130.f, 300.f}},
-    {"Level 15.json", {-555.f, 850.f}},
-    {"Level 17.json", {-650.f, -1175.f}},
-    {"Level 18.json", {-650.f, -1175.f}},
-};
-constexpr LevelSpot SPOTS_O[] = {
-    {"Level 10.json", {-3583.f, 672.f}},
-    {"Level 15.json", {-1565.f, 440.f}},
-    {"Level 18.json", {-865.f, 950.f}},
-    {"Level 17.json", {1535.f, 500.f}},
-};
 
 const char* TeleportSound(float chargesLeft) {
     if (chargesLeft == 2.f) return "Resources/Sounds/Teleport3.ogg";
@@ -185,9 +142,13 @@ void PlayerControllerSystem::Update() {
 void PlayerControllerSystem::TakeControl() {
     const Entity character = FirstEntity();
     ControlledCharacter::Instance().entity = character;
-    if (SceneManager::Instance().currentLevel != FIRST_LEVEL) PlayerStatus::Instance().abilitiesUnlocked = true;
+    // The first level teaches the abilities: there they wait for the level's own trigger (the
+    // emoji-and-zoom script). Every later level is played with them, so a new game, a level
+    // entered from the editor or through a transition never leaves the player without them.
+    const LevelRoles& roles = LevelRoles::Game();
+    if (SceneManager::Instance().currentLevel != roles.firstLevel) PlayerStatus::Instance().abilitiesUnlocked = true;
     if (!World().HasComponent<TransformComponent>(character)) return;
-    if (SceneManager::Instance().currentLevel == HUB_LEVEL) {
+    if (SceneManager::Instance().currentLevel == roles.hub) {
         PlaceInHub(character);
         RevealSlots();
     }
@@ -195,21 +156,18 @@ void PlayerControllerSystem::TakeControl() {
 }
 
 void PlayerControllerSystem::PlaceInHub(Entity character) {
-    const std::string& from = PlayerStatus::Instance().previousLevel;
-    for (const HubEntry& entry : HUB_ENTRIES) {
-        if (from != entry.fromLevel) continue;
-        World().GetComponent<TransformComponent>(character).position = entry.character;
-        CameraState& camera = CameraState::Instance();
-        camera.position = entry.camera;
-        camera.depth = 0;
-        return;
-    }
+    const HubEntry* entry = LevelRoles::Game().HubEntryFrom(PlayerStatus::Instance().previousLevel);
+    if (!entry) return;
+    World().GetComponent<TransformComponent>(character).position = entry->character;
+    CameraState& camera = CameraState::Instance();
+    camera.position = entry->camera;
+    camera.depth = 0;
 }
 
 void PlayerControllerSystem::RevealSlots() {
     const PlayerStatus& status = PlayerStatus::Instance();
     EcsWorld& world = World();
-    for (const HubSlot& slot : HUB_SLOTS) {
+    for (const HubSlot& slot : LevelRoles::Game().hubSlots) {
         const double needed = SLOT_REVEAL_SHARE * static_cast<double>(status.SoulsInLevel(slot.level));
         if (static_cast<double>(status.CollectedSoulsInLevel(slot.level)) <= needed) continue;
         for (Entity entity : world.GetActiveEntities())
@@ -651,11 +609,9 @@ void PlayerControllerSystem::JumpToDebugSpot(int key) {
     PlayerStatus& status = PlayerStatus::Instance();
     status.abilitiesUnlocked = true;
     const std::string& level = SceneManager::Instance().currentLevel;
-    const bool useI = key == LetterKey('I');
-    const LevelSpot* spots = useI ? SPOTS_I : SPOTS_O;
-    const std::size_t count = useI ? std::size(SPOTS_I) : std::size(SPOTS_O);
-    for (std::size_t i = 0; i < count; ++i)
-        if (level == spots[i].level) MoveCharacter(spots[i].position, false);
+    const LevelRoles& roles = LevelRoles::Game();
+    for (const LevelSpot& spot : key == LetterKey('I') ? roles.debugSpotsI : roles.debugSpotsO)
+        if (level == spot.level) MoveCharacter(spot.position, false);
     RefreshChildren(FirstEntity());
 }
 

@@ -16,17 +16,13 @@
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
+#include "game/LevelRoles.h"
 #include "game/LogicSystem.h"
 #include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SoulSystem.h"
 
 namespace Vantor {
-
-namespace {
-// The level left for the hub is not remembered as the previous level.
-const std::string HUB_LEVEL = "Level 16.json";
-}  // namespace
 
 SceneManager& SceneManager::Instance() {
     static SceneManager manager;
@@ -55,7 +51,8 @@ bool SceneManager::LoadLevel(const std::string& name) {
     loadProblem.clear();
     PlayerStatus& player = PlayerStatus::Instance();
     if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
-    if (currentLevel != HUB_LEVEL) player.previousLevel = currentLevel;
+    // The level left for the hub is not remembered as the previous level.
+    if (currentLevel != LevelRoles::Game().hub) player.previousLevel = currentLevel;
     currentLevel = name;
     ++loadCount;
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's levels into Resources/Levels/ and lists them in Resources/Levels.json.
+"""Writes the game's levels into Resources/Levels/, lists them in Resources/Levels.json and
+gives their parts in the game's flow in Resources/LevelRoles.json.
 
   Level 1   title screen: the name, Continue (with a saved game), New Game, Controls, Credits
             and Quit
@@ -680,15 +681,52 @@ GAME_ORDER = ["Level 1.json", "Level 10.json", "Level 16.json", "Level 15.json",
               "Level 19.json", "Level 20.json", "Level 27.json", "Level 28.json", "Level 30.json"]
 
 
+# The part each level plays in the game's flow (game/LevelRoles.h reads it).
+LEVEL_ROLES = {
+    "Title": "Level 1.json",
+    "MainMenu": "Level 20.json",
+    "FirstLevel": "Level 10.json",
+    "Hub": "Level 16.json",
+    "HubEntries": [
+        {"From": "Level 15.json", "Character": [1670, -290], "Camera": [1470, -290]},
+        {"From": "Level 17.json", "Character": [-1050, -400], "Camera": [-850, -400]},
+        {"From": "Level 18.json", "Character": [-40, -400], "Camera": [-40, -500]},
+    ],
+    "HubSlots": [{"Level": 17, "Tag": "slots1"}, {"Level": 18, "Tag": "slots2"}, {"Level": 15, "Tag": "slots3"}],
+    "MenuLevels": ["Level 1.json", "Level 20.json", "Level 19.json", "Level 27.json", "Level 28.json", "Level 30.json"],
+    "TrueEndingScreen": "Level 19.json",
+    "KaviEndingScreen": "Level 28.json",
+    "SomiEndingScreen": "Level 27.json",
+    "DebugSpotsI": [
+        {"Level": "Level 10.json", "Position": [2130, 300]},
+        {"Level": "Level 15.json", "Position": [-555, 850]},
+        {"Level": "Level 17.json", "Position": [-650, -1175]},
+        {"Level": "Level 18.json", "Position": [-650, -1175]},
+    ],
+    "DebugSpotsO": [
+        {"Level": "Level 10.json", "Position": [-3583, 672]},
+        {"Level": "Level 15.json", "Position": [-1565, 440]},
+        {"Level": "Level 18.json", "Position": [-865, 950]},
+        {"Level": "Level 17.json", "Position": [1535, 500]},
+    ],
+}
+
+
+def write_json(name, value):
+    path = os.path.join("Resources", name)
+    with open(path + ".tmp", "w") as f:
+        f.write(json.dumps(value, indent=4))
+    os.replace(path + ".tmp", path)
+
+
 def main():
     os.makedirs(LEVELS, exist_ok=True)
     levels = [title(), first_level(), hub(), crystal_caverns(), amethyst_seas(), verdant_forest(), main_menu()] + screens()
     for level in levels:
         level.write()
     assert sorted(l.name for l in levels) == sorted(GAME_ORDER)
-    with open(os.path.join("Resources", "Levels.json.tmp"), "w") as f:
-        f.write(json.dumps({"Files": "".join(name + ";" for name in GAME_ORDER)}, indent=4))
-    os.replace(os.path.join("Resources", "Levels.json.tmp"), os.path.join("Resources", "Levels.json"))
+    write_json("Levels.json", {"Files": "".join(name + ";" for name in GAME_ORDER)})
+    write_json("LevelRoles.json", LEVEL_ROLES)
     used = set()
     for level in levels:
         for entity in level.entities:

@@ -15,6 +15,7 @@
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/UIComponent.h"
 #include "engine/physics/PlayerControllerComponent.h"
+#include "game/LevelRoles.h"
 #include "game/CameraComponent.h"
 #include "game/CameraSystem.h"
 #include "game/PlayerStatus.h"
@@ -152,18 +153,18 @@ const GamePlayEnding::SlideShow& GamePlayEnding::TrueShow() {
         std::vector<Slide> slides;
         AddSlides(slides, "True", 2, 5, 17.f, 1.f);
         AddSlides(slides, "True", 6, 21, 22.f, 1.f);
-        return MakeShow("True", std::move(slides), 21.f, 41.f, nullptr, "Level 19.json", true);
+        return MakeShow("True", std::move(slides), 21.f, 41.f, nullptr, LevelRoles::Game().trueEndingScreen.c_str(), true);
     }();
     return show;
 }
 
 const GamePlayEnding::SlideShow& GamePlayEnding::KaviShow() {
-    static const SlideShow show = ChosenShow("KaviS", "Level 28.json");
+    static const SlideShow show = ChosenShow("KaviS", LevelRoles::Game().kaviEndingScreen.c_str());
     return show;
 }
 
 const GamePlayEnding::SlideShow& GamePlayEnding::SomiShow() {
-    static const SlideShow show = ChosenShow("SomiS", "Level 27.json");
+    static const SlideShow show = ChosenShow("SomiS", LevelRoles::Game().somiEndingScreen.c_str());
     return show;
 }
 

@@ -38,7 +38,7 @@ public:
         fs::create_directories(folder / "Resources");
         for (const char* shared : {"Archetypes", "Assets", "Shaders", "Fonts", "Sounds"})
             fs::create_directory_symlink(source / shared, folder / "Resources" / shared);
-        for (const char* file : {"Config.json", "Levels.json"}) fs::copy_file(source / file, folder / "Resources" / file);
+        for (const char* file : {"Config.json", "Levels.json", "LevelRoles.json"}) fs::copy_file(source / file, folder / "Resources" / file);
         fs::copy(source / "Levels", folder / "Resources/Levels");
     }
     ~ShippedCopy() { fs::remove_all(folder); }

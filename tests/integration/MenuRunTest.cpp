@@ -57,7 +57,7 @@ protected:
         fs::create_directories(folder / "Resources/Levels");
         for (const char* shared : {"Archetypes", "Assets", "Shaders", "Fonts", "Sounds"})
             fs::create_directory_symlink(source / shared, folder / "Resources" / shared);
-        for (const char* file : {"Config.json", "Levels.json"}) fs::copy_file(source / file, folder / "Resources" / file);
+        for (const char* file : {"Config.json", "Levels.json", "LevelRoles.json"}) fs::copy_file(source / file, folder / "Resources" / file);
         const fs::path fixtures = fs::path(VANTOR_SOURCE_DIR) / "tests/data/menus";
         const std::map<std::string, std::string> levels = {
             {"Level 40.json", "MenuLevel.json"},   {"Level 10.json", "MenuLevel.json"},

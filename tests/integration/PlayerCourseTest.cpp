@@ -58,7 +58,7 @@ protected:
         fs::create_directories(folder / "Resources/Levels");
         for (const char* shared : {"Archetypes", "Assets", "Shaders", "Fonts"})
             fs::create_directory_symlink(source / shared, folder / "Resources" / shared);
-        for (const char* file : {"Config.json", "Levels.json"}) fs::copy_file(source / file, folder / "Resources" / file);
+        for (const char* file : {"Config.json", "Levels.json", "LevelRoles.json"}) fs::copy_file(source / file, folder / "Resources" / file);
         fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "tests/data/player/PlayerCourse.json",
                       folder / "Resources/Levels" / COURSE_LEVEL);
     }

@@ -63,6 +63,7 @@ public:
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
         fs::copy(source / "Assets", root / "Resources/Assets");
         fs::copy(source / "Levels.json", root / "Resources/Levels.json");
+        fs::copy(source / "LevelRoles.json", root / "Resources/LevelRoles.json");
         for (const auto& fixture : fs::directory_iterator(fs::path(VANTOR_SOURCE_DIR) / "tests/serialization/data"))
             fs::copy(fixture.path(), root / "Resources/Levels" / fixture.path().filename());
         // A one-level list of its own, so the game's level list can grow without changing

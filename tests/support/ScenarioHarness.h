@@ -66,6 +66,7 @@ public:
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
         fs::copy(source / "Assets", root / "Resources/Assets");
         fs::copy(source / "Levels.json", root / "Resources/Levels.json");
+        fs::copy(source / "LevelRoles.json", root / "Resources/LevelRoles.json");
         previous = fs::current_path();
         fs::current_path(root);
 
