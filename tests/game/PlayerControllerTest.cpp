@@ -275,8 +275,9 @@ TEST_F(PlayerControllerTest, DebugKeysUnlockAndForceTheEndingsOnlyWithCheatsOrTh
         bool editor;
         bool answers;
     };
-    for (const Case& c : {Case{"plain", false, false, false}, Case{"cheats", true, false, true},
-                          Case{"editor", false, true, true}}) {
+    // With the editor on they answer too, but only while the game's picture has the keys,
+    // which the editor decides each frame (its own tests drive that).
+    for (const Case& c : {Case{"plain", false, false, false}, Case{"cheats", true, false, true}}) {
         SCOPED_TRACE(c.name);
         Load(ABILITIES);
         status().abilitiesUnlocked = status().forceEnding = status().forceTrueEnding = false;
