@@ -128,8 +128,30 @@ void EditorWindowManager::Shutdown() {
     ready = false;
 }
 
+// A script decides the editor's input: the window system's own focus, pointer and key events
+// (another window of the display taking the focus, say, which makes Dear ImGui let go of every
+// key) must not reach it, or a key the script holds is dropped for a frame.
+bool EditorWindowManager::IsDeviceEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        return true;
+    case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+               event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE;
+    default:
+        return false;
+    }
+}
+
 void EditorWindowManager::ProcessEvent(const SDL_Event& event) {
-    if (ready) ImGui_ImplSDL2_ProcessEvent(&event);
+    if (!ready || (scriptedInput && IsDeviceEvent(event))) return;
+    ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
 void EditorWindowManager::FeedScriptedInput() {

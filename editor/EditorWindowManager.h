@@ -69,6 +69,7 @@ public:
 private:
     EditorWindowManager() = default;
     void FeedScriptedInput();
+    static bool IsDeviceEvent(const SDL_Event& event);
 
     std::vector<std::shared_ptr<IEditable>> windows;
     std::unordered_map<std::string, std::shared_ptr<IEditable>> windowsByName;
