@@ -55,14 +55,7 @@ bool SceneManager::LoadLevel(const std::string& name) {
     if (currentLevel != LevelRoles::Game().hub) player.previousLevel = currentLevel;
     currentLevel = name;
     ++loadCount;
-
-    ClearScene();
-    World().ResetEntityIds();
-    CameraState& camera = CameraState::Instance();
-    camera.position = {0.f, 0.f};
-    camera.depth = 0;
-    // Before the level's own entities, so the menus take the lowest ids.
-    if (auto menus = World().GetSystem<MenuControllerSystem>()) menus->InitMenus();
+    ResetScene();
 
     const bool loaded = objectFactory.BuildLevel(level);
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
@@ -72,16 +65,22 @@ bool SceneManager::LoadLevel(const std::string& name) {
     return loaded;
 }
 
-void SceneManager::StartEmptyLevel(const std::string& name) {
-    if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
-    currentLevel = name;
-    ++loadCount;
+// An empty scene with fresh ids, the camera at the origin and the menus made anew, before the
+// level's own entities so that the menus take the lowest ids.
+void SceneManager::ResetScene() {
     ClearScene();
     World().ResetEntityIds();
     CameraState& camera = CameraState::Instance();
     camera.position = {0.f, 0.f};
     camera.depth = 0;
     if (auto menus = World().GetSystem<MenuControllerSystem>()) menus->InitMenus();
+}
+
+void SceneManager::StartEmptyLevel(const std::string& name) {
+    if (ControlledCharacter::Instance().entity != NO_ENTITY) SendEvent(ResetGameEvent(), {PLAYER_CONTROLLER_SYSTEM});
+    currentLevel = name;
+    ++loadCount;
+    ResetScene();
     // The new file is written afresh rather than into the slots of the last level.
     objectFactory.maxEntityCount = 0;
     objectFactory.loadedTileSet.clear();

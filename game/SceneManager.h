@@ -72,6 +72,7 @@ public:
     std::string loadProblem;
 
 private:
+    void ResetScene();
     SceneManager() = default;
 };
 
