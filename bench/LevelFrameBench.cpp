@@ -7,7 +7,14 @@
 // levels default to those Resources/Levels.json lists. Each level runs in a process of its
 // own, so its peak resident memory is its own. One line a level: mean and 99th-percentile
 // wall milliseconds a frame, the mean process CPU milliseconds a frame (every thread,
-// the software rasteriser's included), and the peak resident memory.
+// the software rasteriser's included), the peak resident memory, and the overdraw.
+//
+// Overdraw is the fragment-shader invocations the driver counted in a frame
+// (GL_ARB_pipeline_statistics_query) divided by the window's pixels: 1.0 is every pixel
+// shaded once. Its mean and its largest value over the counted frames are printed; unlike
+// the times, it does not depend on the machine's load. A software rasteriser may count a
+// partly covered block of pixels whole, so the figure is an upper bound. "n/a" when the
+// driver offers no such count.
 //
 // A frame is the time from one buffer swap to the next: the event pump, every system's
 // update and the swap itself. The swaps are seen by standing in for SDL_GL_SwapWindow,
@@ -25,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include <GL/glew.h>
+#include <SDL2/SDL_video.h>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,6 +57,8 @@ constexpr double P99 = 0.99;
 struct Sample {
     double wallMs;
     double cpuMs;
+    // Fragments shaded in the frame over the window's pixels; negative when not counted.
+    double overdraw;
 };
 
 double Now(clockid_t clock) {
@@ -61,17 +72,64 @@ std::vector<Sample> samples;
 double lastWall = -1.0;
 double lastCpu = 0.0;
 
+// Counts the fragment-shader invocations between one swap and the next, in the window's
+// context (the one current at every swap).
+class FragmentCounter {
+public:
+    void EndFrame() {
+        if (!running) return;
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        running = false;
+        ended = true;
+    }
+    // The ended frame's fragments over the window's pixels, or -1 when not counted.
+    double Read(SDL_Window* window) {
+        if (!ended) return -1.0;
+        ended = false;
+        GLuint64 fragments = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        if (width <= 0 || height <= 0) return -1.0;
+        return static_cast<double>(fragments) / (static_cast<double>(width) * static_cast<double>(height));
+    }
+    void BeginFrame() {
+        if (!supported) return;
+        if (query == 0) glGenQueries(1, &query);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+        running = true;
+    }
+    // Asked once the application made its context current and loaded GLEW.
+    void Check() {
+        if (checked) return;
+        checked = true;
+        supported = GLEW_ARB_pipeline_statistics_query;
+    }
+
+private:
+    GLuint query = 0;
+    bool checked = false, supported = false, running = false, ended = false;
+};
+FragmentCounter fragmentCounter;
+
 }  // namespace
 
-extern "C" void SDL_GL_SwapWindow(void* window) {
-    using Swap = void (*)(void*);
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
     static const Swap sdlSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    fragmentCounter.Check();
+    // Ended before the swap so the count holds this frame's drawing only; read after it, as
+    // the swap waits for the drawing anyway.
+    const bool counting = lastWall >= 0.0;
+    fragmentCounter.EndFrame();
     sdlSwap(window);
+    const double overdraw = fragmentCounter.Read(window);
     const double wall = Now(CLOCK_MONOTONIC);
     const double cpu = Now(CLOCK_PROCESS_CPUTIME_ID);
-    if (lastWall >= 0.0) samples.push_back({wall - lastWall, cpu - lastCpu});
+    if (counting) samples.push_back({wall - lastWall, cpu - lastCpu, overdraw});
     lastWall = wall;
     lastCpu = cpu;
+    fragmentCounter.BeginFrame();
 }
 
 namespace {
@@ -99,9 +157,13 @@ struct Result {
     double p99WallMs = 0.0;
     double meanCpuMs = 0.0;
     double peakMiB = 0.0;
+    // Negative when the driver counted no fragments.
+    double meanOverdraw = -1.0;
+    double maxOverdraw = -1.0;
 };
 
-// Runs in the child: plays the level, writes "mean p99 cpu" of the counted frames to `out`.
+// Runs in the child: plays the level, writes "mean p99 cpu overdraw max-overdraw" of the
+// counted frames to `out`.
 [[noreturn]] void PlayLevel(const std::string& level, int frames, const std::string& script, int out) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(126);
     ::setenv("ALSOFT_DRIVERS", "null", 0);
@@ -116,17 +178,22 @@ struct Result {
     if (status != 0 || samples.size() <= static_cast<size_t>(WARM_UP_FRAMES)) ::_exit(status == 0 ? 125 : status);
     std::vector<Sample> counted(samples.begin() + WARM_UP_FRAMES, samples.end());
     std::vector<double> walls;
-    double wallSum = 0.0, cpuSum = 0.0;
+    double wallSum = 0.0, cpuSum = 0.0, overdrawSum = 0.0, overdrawMax = -1.0;
+    bool overdrawCounted = true;
     for (const Sample& sample : counted) {
         walls.push_back(sample.wallMs);
         wallSum += sample.wallMs;
         cpuSum += sample.cpuMs;
+        overdrawCounted = overdrawCounted && sample.overdraw >= 0.0;
+        overdrawSum += sample.overdraw;
+        overdrawMax = std::max(overdrawMax, sample.overdraw);
     }
     std::sort(walls.begin(), walls.end());
     const size_t p99Index = std::min(walls.size() - 1, static_cast<size_t>(std::ceil(P99 * walls.size())) - 1);
     const double n = static_cast<double>(counted.size());
     const std::string line = std::to_string(wallSum / n) + " " + std::to_string(walls[p99Index]) + " " +
-                             std::to_string(cpuSum / n) + "\n";
+                             std::to_string(cpuSum / n) + " " + std::to_string(overdrawCounted ? overdrawSum / n : -1.0) +
+                             " " + std::to_string(overdrawCounted ? overdrawMax : -1.0) + "\n";
     if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(124);
     ::_exit(0);
 }
@@ -151,7 +218,8 @@ Result Measure(const std::string& level, int frames, const std::string& script) 
     Result result;
     std::istringstream fields(text);
     result.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                 static_cast<bool>(fields >> result.meanWallMs >> result.p99WallMs >> result.meanCpuMs);
+                 static_cast<bool>(fields >> result.meanWallMs >> result.p99WallMs >> result.meanCpuMs >>
+                                       result.meanOverdraw >> result.maxOverdraw);
     result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return result;
 }
@@ -175,7 +243,8 @@ int main(int argc, char** argv) {
     getloadavg(load, 3);
     std::printf("%d frames a level after %d warm-up frames; load average %.2f %.2f %.2f\n", frames, WARM_UP_FRAMES,
                 load[0], load[1], load[2]);
-    std::printf("%-16s %10s %10s %10s %10s\n", "level", "mean ms", "p99 ms", "cpu ms", "peak MiB");
+    std::printf("%-16s %10s %10s %10s %10s %10s %10s\n", "level", "mean ms", "p99 ms", "cpu ms", "peak MiB",
+                "overdraw", "max");
     int failed = 0;
     for (const std::string& level : levels) {
         const Result result = Measure(level, frames, script);
@@ -184,8 +253,12 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        std::printf("%-16s %10.2f %10.2f %10.2f %10.1f\n", level.c_str(), result.meanWallMs, result.p99WallMs,
+        std::printf("%-16s %10.2f %10.2f %10.2f %10.1f", level.c_str(), result.meanWallMs, result.p99WallMs,
                     result.meanCpuMs, result.peakMiB);
+        if (result.meanOverdraw >= 0.0)
+            std::printf(" %10.2f %10.2f\n", result.meanOverdraw, result.maxOverdraw);
+        else
+            std::printf(" %10s %10s\n", "n/a", "n/a");
         std::fflush(stdout);
     }
     fs::remove(script);
