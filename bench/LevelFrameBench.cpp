@@ -99,6 +99,13 @@ public:
         glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
         running = true;
     }
+    // Before the context goes: a query still running is ended, and the query deleted.
+    void Release() {
+        EndFrame();
+        ended = false;
+        if (query != 0) glDeleteQueries(1, &query);
+        query = 0;
+    }
     // Asked once the application made its context current and loaded GLEW.
     void Check() {
         if (checked) return;
@@ -130,6 +137,13 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     lastWall = wall;
     lastCpu = cpu;
     fragmentCounter.BeginFrame();
+}
+
+extern "C" void SDL_GL_DeleteContext(SDL_GLContext context) {
+    using Delete = void (*)(SDL_GLContext);
+    static const Delete sdlDelete = reinterpret_cast<Delete>(dlsym(RTLD_NEXT, "SDL_GL_DeleteContext"));
+    fragmentCounter.Release();
+    sdlDelete(context);
 }
 
 namespace {

@@ -112,8 +112,7 @@ const std::vector<UvBox> WHOLE_IMAGE{{-Texture::UNBOUNDED, -Texture::UNBOUNDED, 
 // exactly, so no pixel is drawn twice; with a scale of 0 the one coordinate shown falls in
 // at most one part, as each part holds its low edge and not its high one.
 template <typename Draw>
-int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& draw) {
-    const std::vector<UvBox>& parts = texture.visibleParts ? *texture.visibleParts : WHOLE_IMAGE;
+int ForEachPart(const std::vector<UvBox>& parts, const glm::vec4& window, Draw&& draw) {
     int shown = 0;
     for (const UvBox& part : parts) {
         const float low[2] = {part.minU, part.minV}, high[2] = {part.maxU, part.maxV};
@@ -135,6 +134,11 @@ int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& d
         ++shown;
     }
     return shown;
+}
+
+template <typename Draw>
+int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& draw) {
+    return ForEachPart(texture.visibleParts ? *texture.visibleParts : WHOLE_IMAGE, window, std::forward<Draw>(draw));
 }
 
 template <typename Outer, typename Inner>
@@ -522,34 +526,47 @@ void GraphicsSystem::DrawAroundAndInLitBox(const ScissorBox& box) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-// A sprite that lies wholly inside opaque sprites drawn after it changes no pixel. Covers
-// are unrotated sprites of fully opaque images with an opaque colour filter; walking the
-// draw order from the top, each sprite, widened by a pixel against rounding, is tested
-// against the union of the covers above it (covers that share an edge leave no pixel
-// between them). Characters, tile maps and UI are left alone:
-// they are never culled, so their bounds are not kept fresh.
+// A sprite that lies wholly inside opaque parts of sprites drawn after it changes no pixel.
+// Covers are the opaque parts of unrotated sprites under an opaque colour filter (a fully
+// opaque image is one part); walking the draw order from the top, each sprite, widened by a
+// pixel against rounding, is tested against the union of the covers above it (covers that
+// share an edge leave no pixel between them), and coversAbove keeps how many covers lie above
+// it for CollectBatches to cut its parts by. Characters, tile maps and UI are neither hidden
+// nor covers: they are never culled, so their bounds are not kept fresh.
 void GraphicsSystem::MarkHiddenSprites() {
     EcsWorld& world = World();
     hiddenSprites.assign(drawOrder.size(), false);
+    coversAbove.assign(drawOrder.size(), 0);
     covers.clear();
-    const float pixel = PixelInWorldUnits();
     for (std::size_t index = drawOrder.size(); index-- > 0;) {
+        coversAbove[index] = static_cast<std::uint32_t>(covers.size());
         const Entity entity = drawOrder[index].second;
         if (IsCharacter(entity) || world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity))
             continue;
         auto& sprite = world.GetComponent<SpriteComponent>(entity);
         const auto& transform = world.GetComponent<TransformComponent>(entity);
         if (!sprite.active || transform.rotation != 0.f) continue;
-        const Area area{transform.bounds.min - pixel, transform.bounds.max + pixel};
+        const Area area{transform.bounds.min - pixelInWorld, transform.bounds.max + pixelInWorld};
         int budget = COVER_TEST_BUDGET;
         if (IsCovered(area, 0, budget)) {
             hiddenSprites[index] = true;
             continue;
         }
         LoadMissingTexture(sprite);
-        if (covers.size() >= MAX_COVERS || !sprite.texture.opaque || sprite.colour.a != 1.f) continue;
-        covers.push_back({transform.bounds.min, transform.bounds.max});
+        if (sprite.colour.a == 1.f) AddCovers(sprite, ModelMatrix(transform, 1.f));
     }
+}
+
+// The opaque parts of an unrotated sprite's image within its texture window, as world areas.
+void GraphicsSystem::AddCovers(const SpriteComponent& sprite, const glm::mat4& model) {
+    if (!sprite.texture.opaqueParts) return;
+    const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+    ForEachPart(*sprite.texture.opaqueParts, window, [&](const glm::vec4& box) {
+        if (covers.size() >= MAX_COVERS) return;
+        const glm::vec2 first(model * glm::vec4(glm::vec2(box.x, box.y) - 0.5f, 0.f, 1.f));
+        const glm::vec2 last(model * glm::vec4(glm::vec2(box.z, box.w) - 0.5f, 0.f, 1.f));
+        covers.push_back({glm::min(first, last), glm::max(first, last)});
+    });
 }
 
 // Whether covers[first...] together hold `area`: the first cover that overlaps it either
@@ -590,6 +607,7 @@ void GraphicsSystem::CollectBatches() {
     EcsWorld& world = World();
     batchVertices.clear();
     batches.clear();
+    pixelInWorld = PixelInWorldUnits();
     MarkHiddenSprites();
     lastFrameTimes.skippedSprites = 0;
     for (std::size_t index = 0; index < drawOrder.size(); ++index) {
@@ -612,11 +630,59 @@ void GraphicsSystem::CollectBatches() {
         const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
         const glm::mat4 model = ModelMatrix(transform, mirror);
         const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
+        GatherCovers(model, coversAbove[index]);
         const int parts = ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
-            AddToBatches(sprite.texture, model, window, sprite.colour, box);
+            AddUncoveredToBatches(sprite.texture, model, window, sprite.colour, box);
         });
         if (parts == 0) ++lastFrameTimes.skippedSprites;
     }
+}
+
+// The covers among the first `count` that overlap the sprite of `model`, as boxes of quad
+// fractions (x0, y0, x1, y1), each shrunk by a pixel: a part is cut only where a cover's
+// pixels surely lie over it, whatever the rounding along the cut. None unless the quad is
+// unrotated, so that its fractions map to world axes one to one.
+void GraphicsSystem::GatherCovers(const glm::mat4& model, std::uint32_t count) {
+    nearCovers.clear();
+    const glm::vec2 origin(model[3]), scale(model[0].x, model[1].y);
+    if (count == 0 || model[0].y != 0.f || model[1].x != 0.f || scale.x == 0.f || scale.y == 0.f) return;
+    const glm::vec2 corner = origin + 0.5f * scale;
+    const Area quad{glm::min(origin - 0.5f * scale, corner), glm::max(origin - 0.5f * scale, corner)};
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const Area cover{covers[index].min + pixelInWorld, covers[index].max - pixelInWorld};
+        if (cover.min.x >= cover.max.x || cover.min.y >= cover.max.y || !Overlap(cover, quad)) continue;
+        const glm::vec2 first = (cover.min - origin) / scale + 0.5f, last = (cover.max - origin) / scale + 0.5f;
+        const glm::vec2 low = glm::min(first, last), high = glm::max(first, last);
+        nearCovers.emplace_back(low.x, low.y, high.x, high.y);
+    }
+    fractionPixels = glm::abs(scale) / std::max(pixelInWorld, std::numeric_limits<float>::min());
+}
+
+// The part `box` less the gathered covers: the pieces around each cover that overlaps it.
+// Pieces cut from one box share their edges exactly, so no pixel is drawn twice or missed.
+// Cutting stops once a part has fallen into MAX_PIECES pieces; what is left is drawn.
+void GraphicsSystem::AddUncoveredToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
+                                           const glm::vec4& colour, const glm::vec4& box) {
+    pieces.assign(1, box);
+    for (const glm::vec4& cover : nearCovers) {
+        if (pieces.empty() || pieces.size() > MAX_PIECES) break;
+        cutPieces.clear();
+        for (const glm::vec4& piece : pieces) {
+            const float middleLeft = std::max(piece.x, cover.x), middleRight = std::min(piece.z, cover.z);
+            const float middleBottom = std::max(piece.y, cover.y), middleTop = std::min(piece.w, cover.w);
+            if ((middleRight - middleLeft) * fractionPixels.x < MIN_CUT_PIXELS ||
+                (middleTop - middleBottom) * fractionPixels.y < MIN_CUT_PIXELS) {
+                cutPieces.push_back(piece);
+                continue;
+            }
+            if (cover.x > piece.x) cutPieces.emplace_back(piece.x, piece.y, cover.x, piece.w);
+            if (cover.z < piece.z) cutPieces.emplace_back(cover.z, piece.y, piece.z, piece.w);
+            if (cover.y > piece.y) cutPieces.emplace_back(middleLeft, piece.y, middleRight, cover.y);
+            if (cover.w < piece.w) cutPieces.emplace_back(middleLeft, cover.w, middleRight, piece.w);
+        }
+        pieces.swap(cutPieces);
+    }
+    for (const glm::vec4& piece : pieces) AddToBatches(texture, model, window, colour, piece);
 }
 
 // Tiles are sprites at their own world positions, with the entity's rotation and scale;

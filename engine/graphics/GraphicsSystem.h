@@ -119,11 +119,25 @@ private:
     void MarkHiddenSprites();
     bool IsCovered(const Area& area, std::size_t first, int& budget) const;
     float PixelInWorldUnits() const;
-    // Covers kept a frame, and overlaps examined for one sprite, before giving up on hiding.
-    static constexpr std::size_t MAX_COVERS = 32;
+    void AddCovers(const SpriteComponent& sprite, const glm::mat4& model);
+    void GatherCovers(const glm::mat4& model, std::uint32_t count);
+    void AddUncoveredToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
+                               const glm::vec4& colour, const glm::vec4& box);
+    // Covers kept a frame, overlaps examined for one sprite before giving up on hiding it, and
+    // the pieces a part may be cut into before the rest of it is drawn uncut.
+    static constexpr std::size_t MAX_COVERS = 256;
     static constexpr int COVER_TEST_BUDGET = 64;
+    static constexpr std::size_t MAX_PIECES = 64;
+    // A cover cuts a part only where they overlap by this many pixels both ways: a software
+    // rasteriser shades the blocks of pixels along every edge of a piece whole, so cutting
+    // out a small overlap costs more than it saves.
+    static constexpr float MIN_CUT_PIXELS = 32.f;
     std::vector<bool> hiddenSprites;
     std::vector<Area> covers;
+    std::vector<std::uint32_t> coversAbove;  // for each entry of drawOrder: covers drawn after it
+    std::vector<glm::vec4> nearCovers, pieces, cutPieces;
+    float pixelInWorld = 0.f;
+    glm::vec2 fractionPixels{0.f};  // pixels a quad fraction of 1 spans, for the gathered covers' sprite
     // Selects the lit or unlit object program as the pass's program.
     void WriteCameraMatrices();
     void UseObjectProgram(bool lit);

@@ -63,44 +63,83 @@ TextureManager::Entry TextureManager::Decode(const std::string& path) {
 
 namespace {
 
-// The image is seen as a grid of up to PART_CELLS x PART_CELLS cells; a cell is needed when
-// a visible texel lies in it or within FILTER_REACH texels of it. A linearly filtered sample
-// at texel coordinate x (u times the width) blends the texels floor(x - 0.5) and the one
-// after it, so it meets no texel farther than 1.5 away; the reach keeps half a texel more
-// for rounding. Runs of needed cells in a row of cells make boxes, and boxes of equal runs
-// in consecutive rows merge.
-constexpr int PART_CELLS = 8;
+// The image is seen as a grid of up to PART_CELLS x PART_CELLS cells. A cell is needed when
+// a visible texel lies in it or within FILTER_REACH texels of it, and opaque when every texel
+// within FILTER_REACH of it is opaque (sampling clamps at the image's edge, so only texels of
+// the image count). A linearly filtered sample at texel coordinate x (u times the width)
+// blends the texels floor(x - 0.5) and the one after it, so it meets no texel farther than
+// 1.5 away; the reach keeps half a texel more for rounding. Runs of chosen cells in a row of
+// cells make boxes, and boxes of equal runs in consecutive rows merge.
+constexpr int PART_CELLS = 32;
 constexpr int FILTER_REACH = 2;
 
 struct CellBox {
     int x0, x1, y0, y1;  // texel bounds, x1 and y1 excluded
 };
 
-std::vector<CellBox> NeededBoxes(const std::vector<unsigned char>& pixels, int width, int height) {
-    const int cellWidth = (width + PART_CELLS - 1) / PART_CELLS, cellHeight = (height + PART_CELLS - 1) / PART_CELLS;
-    const int columns = (width + cellWidth - 1) / cellWidth, rows = (height + cellHeight - 1) / cellHeight;
-    std::vector<bool> needed(static_cast<size_t>(columns * rows), false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3] == 0) continue;
-            for (int row = std::max(0, (y - FILTER_REACH) / cellHeight); row <= std::min(rows - 1, (y + FILTER_REACH) / cellHeight); ++row)
-                for (int column = std::max(0, (x - FILTER_REACH) / cellWidth);
-                     column <= std::min(columns - 1, (x + FILTER_REACH) / cellWidth); ++column)
-                    needed[static_cast<size_t>(row * columns + column)] = true;
+struct CellGrid {
+    int width, height, cellWidth, cellHeight, columns, rows;
+
+    CellGrid(int imageWidth, int imageHeight)
+        : width(imageWidth), height(imageHeight), cellWidth((imageWidth + PART_CELLS - 1) / PART_CELLS),
+          cellHeight((imageHeight + PART_CELLS - 1) / PART_CELLS), columns((imageWidth + cellWidth - 1) / cellWidth),
+          rows((imageHeight + cellHeight - 1) / cellHeight) {}
+};
+
+std::vector<bool> NeededCells(const std::vector<unsigned char>& pixels, const CellGrid& grid) {
+    std::vector<bool> needed(static_cast<size_t>(grid.columns * grid.rows), false);
+    for (int y = 0; y < grid.height; ++y)
+        for (int x = 0; x < grid.width; ++x) {
+            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(grid.width) + static_cast<size_t>(x)) * 4 + 3] == 0)
+                continue;
+            for (int row = std::max(0, (y - FILTER_REACH) / grid.cellHeight);
+                 row <= std::min(grid.rows - 1, (y + FILTER_REACH) / grid.cellHeight); ++row)
+                for (int column = std::max(0, (x - FILTER_REACH) / grid.cellWidth);
+                     column <= std::min(grid.columns - 1, (x + FILTER_REACH) / grid.cellWidth); ++column)
+                    needed[static_cast<size_t>(row * grid.columns + column)] = true;
         }
+    return needed;
+}
+
+// A cell is opaque when the texels from FILTER_REACH before it to FILTER_REACH after it,
+// within the image, are all opaque: counted with a table of sums of the non-opaque texels.
+std::vector<bool> OpaqueCells(const std::vector<unsigned char>& pixels, const CellGrid& grid) {
+    const auto stride = static_cast<size_t>(grid.width) + 1;
+    std::vector<std::uint32_t> sums(stride * (static_cast<size_t>(grid.height) + 1), 0);
+    for (int y = 0; y < grid.height; ++y)
+        for (int x = 0; x < grid.width; ++x) {
+            const size_t texel = static_cast<size_t>(y) * static_cast<size_t>(grid.width) + static_cast<size_t>(x);
+            const std::uint32_t clear = pixels[texel * 4 + 3] != OPAQUE_ALPHA;
+            sums[(y + 1) * stride + x + 1] = clear + sums[y * stride + x + 1] + sums[(y + 1) * stride + x] - sums[y * stride + x];
+        }
+    std::vector<bool> opaque(static_cast<size_t>(grid.columns * grid.rows), false);
+    for (int row = 0; row < grid.rows; ++row)
+        for (int column = 0; column < grid.columns; ++column) {
+            const size_t x0 = static_cast<size_t>(std::max(0, column * grid.cellWidth - FILTER_REACH));
+            const size_t x1 = static_cast<size_t>(std::min(grid.width, (column + 1) * grid.cellWidth + FILTER_REACH));
+            const size_t y0 = static_cast<size_t>(std::max(0, row * grid.cellHeight - FILTER_REACH));
+            const size_t y1 = static_cast<size_t>(std::min(grid.height, (row + 1) * grid.cellHeight + FILTER_REACH));
+            const std::uint32_t clear = sums[y1 * stride + x1] - sums[y0 * stride + x1] - sums[y1 * stride + x0] + sums[y0 * stride + x0];
+            opaque[static_cast<size_t>(row * grid.columns + column)] = clear == 0;
+        }
+    return opaque;
+}
+
+// The chosen cells as boxes: runs in each row of cells, merged with an equal run above.
+std::vector<CellBox> MergeCells(const std::vector<bool>& chosen, const CellGrid& grid) {
     std::vector<CellBox> boxes;
     std::vector<CellBox> open;  // boxes that reach the previous row of cells
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < grid.rows; ++row) {
         std::vector<CellBox> runs;
-        for (int column = 0; column < columns;) {
-            if (!needed[static_cast<size_t>(row * columns + column)]) {
+        for (int column = 0; column < grid.columns;) {
+            if (!chosen[static_cast<size_t>(row * grid.columns + column)]) {
                 ++column;
                 continue;
             }
             const int first = column;
-            while (column < columns && needed[static_cast<size_t>(row * columns + column)]) ++column;
-            runs.push_back({first * cellWidth, std::min(width, column * cellWidth), row * cellHeight,
-                            std::min(height, (row + 1) * cellHeight)});
+            while (column < grid.columns && chosen[static_cast<size_t>(row * grid.columns + column)]) ++column;
+            runs.push_back({first * grid.cellWidth, std::min(grid.width, column * grid.cellWidth), row * grid.cellHeight,
+                            std::min(grid.height, (row + 1) * grid.cellHeight)});
         }
         std::vector<CellBox> stillOpen;
         for (CellBox& run : runs) {
@@ -134,10 +173,15 @@ void TextureManager::MeasureCoverage(Entry& entry) {
     bool opaque = true;
     for (size_t texel = 3; texel < entry.pixels.size() && opaque; texel += 4) opaque = entry.pixels[texel] == OPAQUE_ALPHA;
     texture.opaque = opaque;
-    auto parts = std::make_shared<std::vector<UvBox>>();
-    for (const CellBox& box : NeededBoxes(entry.pixels, width, height))
-        parts->push_back({BoxEdge(box.x0, width), BoxEdge(box.y0, height), BoxEdge(box.x1, width), BoxEdge(box.y1, height)});
-    texture.visibleParts = std::move(parts);
+    const CellGrid grid(width, height);
+    const auto toUv = [&](const std::vector<CellBox>& boxes) {
+        auto parts = std::make_shared<std::vector<UvBox>>();
+        for (const CellBox& box : boxes)
+            parts->push_back({BoxEdge(box.x0, width), BoxEdge(box.y0, height), BoxEdge(box.x1, width), BoxEdge(box.y1, height)});
+        return parts;
+    };
+    texture.visibleParts = toUv(MergeCells(NeededCells(entry.pixels, grid), grid));
+    texture.opaqueParts = toUv(MergeCells(OpaqueCells(entry.pixels, grid), grid));
 }
 
 bool TextureManager::DecodeFile(const std::string& path, Entry& entry, std::string& reason) {

@@ -37,6 +37,10 @@ struct Texture {
     // reaches the image's edge is unbounded, as sampling clamps there. Null stands for the
     // whole image; an empty list for an image with no visible texel.
     std::shared_ptr<const std::vector<UvBox>> visibleParts;
+    // Disjoint boxes of texture coordinates inside which every sample, filtering included,
+    // meets only fully opaque texels: a sprite drawn with an opaque colour hides whatever was
+    // drawn before under these parts. Null or empty where no part is known to be opaque.
+    std::shared_ptr<const std::vector<UvBox>> opaqueParts;
 
     static constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
 };

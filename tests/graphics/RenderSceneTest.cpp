@@ -99,10 +99,12 @@ TEST_F(RenderSceneTest, UnreadableImagesGetThePlaceholder) {
     std::remove(empty.c_str());
 }
 
-// What a decoded image tells the renderer about its texels: whether all are opaque, and the
+// What a decoded image tells the renderer about its texels: whether all are opaque, the
 // boxes of texture coordinates outside which no filtered sample meets a visible one (the
-// cells of an 8 x 8 grid that hold a visible texel or lie within two texels of one, runs of
-// them merged; unbounded where they reach the image's edge).
+// cells of a 32 x 32 grid, here one texel each, that hold a visible texel or lie within two
+// texels of one, runs of them merged; unbounded where they reach the image's edge), and the
+// boxes inside which every filtered sample meets only opaque texels (cells whose texels
+// within two texels, inside the image, are all opaque).
 TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
     constexpr float OPEN = Texture::UNBOUNDED;
     struct Case {
@@ -111,20 +113,36 @@ TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
         std::vector<int> alphas;  // row by row from the top
         bool opaque;
         std::vector<UvBox> parts;
+        std::vector<UvBox> opaqueParts;
     };
+    std::vector<int> leftOpaque;  // 12 x 1: columns 0 to 7 opaque, the rest half transparent
+    for (int x = 0; x < 12; ++x) leftOpaque.push_back(x < 8 ? 255 : 128);
     const Case cases[] = {
-        {"all opaque", 2, 2, {255, 255, 255, 255}, true, {{-OPEN, -OPEN, OPEN, OPEN}}},
-        {"half alpha everywhere", 2, 1, {128, 128}, false, {{-OPEN, -OPEN, OPEN, OPEN}}},
+        {"all opaque", 2, 2, {255, 255, 255, 255}, true, {{-OPEN, -OPEN, OPEN, OPEN}}, {{-OPEN, -OPEN, OPEN, OPEN}}},
+        {"half alpha everywhere", 2, 1, {128, 128}, false, {{-OPEN, -OPEN, OPEN, OPEN}}, {}},
         // One visible texel at column 3, row 2 from the top (row 1 from the bottom) of 8 x 4.
         {"one texel inside", 8, 4,
          {0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 9, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0},
-         false, {{1.f / 8, -OPEN, 6.f / 8, OPEN}}},
+         false, {{1.f / 8, -OPEN, 6.f / 8, OPEN}}, {}},
         {"visible along the left edge", 8, 2, {255, 0, 0, 0, 0, 0, 0, 0,  255, 255, 0, 0, 0, 0, 0, 0}, false,
-         {{-OPEN, -OPEN, 4.f / 8, OPEN}}},
-        // Cells of two texels: the ends and their neighbours within reach.
+         {{-OPEN, -OPEN, 4.f / 8, OPEN}}, {}},
         {"visible at both ends", 16, 1, {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}, false,
-         {{-OPEN, -OPEN, 4.f / 16, OPEN}, {12.f / 16, -OPEN, OPEN, OPEN}}},
-        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, {}},
+         {{-OPEN, -OPEN, 3.f / 16, OPEN}, {13.f / 16, -OPEN, OPEN, OPEN}}, {}},
+        // Opaque up to column 8: cells 0 to 5 see no other texel within two.
+        {"opaque on the left", 12, 1, leftOpaque, false, {{-OPEN, -OPEN, OPEN, OPEN}}, {{-OPEN, -OPEN, 6.f / 12, OPEN}}},
+        {"nothing visible", 2, 2, {0, 0, 0, 0}, false, {}, {}},
+    };
+    const auto expectBoxes = [](const std::vector<UvBox>* found, const std::vector<UvBox>& expected, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(found || expected.empty());
+        ASSERT_EQ(found ? found->size() : 0u, expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const UvBox& part = (*found)[i];
+            EXPECT_FLOAT_EQ(part.minU, expected[i].minU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.minV, expected[i].minV) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxU, expected[i].maxU) << "part " << i;
+            EXPECT_FLOAT_EQ(part.maxV, expected[i].maxV) << "part " << i;
+        }
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -135,14 +153,8 @@ TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
         const Texture texture = TextureManager::Instance().GetTexture(path);
         EXPECT_EQ(texture.opaque, test.opaque);
         ASSERT_TRUE(texture.visibleParts);
-        ASSERT_EQ(texture.visibleParts->size(), test.parts.size());
-        for (size_t i = 0; i < test.parts.size(); ++i) {
-            const UvBox& part = (*texture.visibleParts)[i];
-            EXPECT_FLOAT_EQ(part.minU, test.parts[i].minU) << "part " << i;
-            EXPECT_FLOAT_EQ(part.minV, test.parts[i].minV) << "part " << i;
-            EXPECT_FLOAT_EQ(part.maxU, test.parts[i].maxU) << "part " << i;
-            EXPECT_FLOAT_EQ(part.maxV, test.parts[i].maxV) << "part " << i;
-        }
+        expectBoxes(texture.visibleParts.get(), test.parts, "visible parts");
+        expectBoxes(texture.opaqueParts.get(), test.opaqueParts, "opaque parts");
         std::remove(path.c_str());
     }
     // The placeholder of an unreadable image is an opaque checker.

@@ -532,3 +532,43 @@ TEST_F(SpritePassTest, TransparentMarginsOfAnImageAreNotRasterised) {
     EXPECT_LE(samples, static_cast<GLuint>(kept * 1.05));
     EXPECT_LT(samples, static_cast<GLuint>(wholeQuad / 3));
 }
+
+// Parts of a sprite that opaque parts of sprites drawn after it hide are not rasterised:
+// a backdrop over the whole view under an image opaque on its left and translucent on its
+// right (and under a mirrored character, which cuts nothing) costs about the pixels shown,
+// and shows the picture that drawing every sprite whole gives.
+TEST_F(SpritePassTest, PartsHiddenUnderOpaqueTexelsAreNotRasterised) {
+    // 32 x 8: columns 0 to 23 opaque, the rest half transparent.
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) rgba.insert(rgba.end(), {40, 200, 90, static_cast<unsigned char>(x < 24 ? 255 : 128)});
+    const std::string image = WriteImage("left-opaque.png", 32, 8, rgba);
+    graphics->offscreenWanted = true;
+    MakeSprite({0.f, 0.f}, {2000.f, 1125.f}, 0, {0.9f, 0.3f, 0.2f, 1.f}, "Resources/Assets/Crate.png");
+    MakeSprite({-100.f, 0.f}, {1280.f, 800.f}, 1, glm::vec4(1.f), image);
+    const Entity character = MakeSprite({500.f, 200.f}, {300.f, 300.f}, 2, glm::vec4(1.f), image);
+    World().AddComponent(character, PlayerControllerComponent{});
+    ControlledCharacter::Instance().facing = -1.f;
+    const auto [batched, single] = RenderBatchedAndSingle();
+    EXPECT_EQ(batched.CountDifferences(single), 0u);
+    EXPECT_TRUE(batched.At({-300.f, 0.f}).Near({40, 200, 90})) << batched.At({-300.f, 0.f});
+
+    graphics->offscreenWanted = false;  // the copy to the window would count every pixel
+    Render();
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    graphics->Update();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    // The cover's opaque cells (texels 0 to 21 of 32: all within two texels are opaque) hide
+    // 22/32 of 1280 x 800 world units, 0.64 pixels a unit; cuts stay a pixel inside them.
+    const double pixelsPerUnit = WIDTH / 2000.0;
+    const double everything = WIDTH * HEIGHT + std::pow(pixelsPerUnit, 2.0) * (1280.0 * 800.0 + 300.0 * 300.0);
+    const double margins = 2.0 / pixelsPerUnit;
+    const double hidden = std::pow(pixelsPerUnit, 2.0) * (1280.0 * 22.0 / 32.0 - margins) * (800.0 - margins);
+    EXPECT_LE(samples, static_cast<GLuint>(everything - 0.95 * hidden));
+    EXPECT_GE(samples, static_cast<GLuint>(0.995 * (everything - hidden)));
+}
