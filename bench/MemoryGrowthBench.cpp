@@ -1,11 +1,13 @@
 // Memory over long play: each level the game lists (or the named ones) is played in the real
 // application with the same seeded random input (run, jump, aim, teleport, switch worlds),
-// and the resident memory is read after EARLY_FRAMES and after LATE_FRAMES. Memory that
+// and the resident memory is read after EARLY_FRAMES and after LATE_FRAMES, both while the
+// game still runs (at the buffer swap of that frame, before any shutdown frees). Memory that
 // keeps growing over a level's play shows as growth between the two. Needs a display: run
 // under xvfb-run -a -s "-screen 0 1280x720x24" from the repository root.
 //
 // Usage: MemoryGrowthBench [LATE_FRAMES [LEVEL...]]
-// One line a level: resident MiB at both points and the growth in percent.
+// One line a level: resident MiB at both points, the growth in percent and the level the
+// play ended in (random play may leave the level it started in, through a door or the menus).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 
 #include "app/Application.h"
 #include "engine/serialization/ObjectFactory.h"
+#include "game/SceneManager.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +42,9 @@ constexpr int WINDOW_HEIGHT = 720;
 
 long framesSwapped = 0;
 long earlyFrame = EARLY_FRAMES;
+long lateFrame = DEFAULT_LATE_FRAMES;
 double earlyMiB = 0.0;
+double lateMiB = 0.0;
 
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -54,7 +59,9 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     using Swap = void (*)(void*);
     static const Swap sdlSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     sdlSwap(window);
-    if (++framesSwapped == earlyFrame) earlyMiB = ResidentMiB();
+    ++framesSwapped;
+    if (framesSwapped == earlyFrame) earlyMiB = ResidentMiB();
+    if (framesSwapped == lateFrame) lateMiB = ResidentMiB();
 }
 
 namespace {
@@ -88,7 +95,8 @@ std::string WriteInputScript(long frames) {
     return path.string();
 }
 
-// Runs in the child: plays the level and writes "early late" resident MiB to `out`.
+// Runs in the child: plays the level and writes "early late" resident MiB and the level
+// played last to `out`.
 [[noreturn]] void PlayLevel(const std::string& level, long frames, const std::string& script, int out) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)
         ::_exit(126);
@@ -98,15 +106,17 @@ std::string WriteInputScript(long frames) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    lateFrame = frames;
     const int status = Vantor::RunApplication(static_cast<int>(arguments.size()), argv.data());
-    const double lateMiB = ResidentMiB();
-    if (status != 0 || earlyMiB == 0.0) ::_exit(status == 0 ? 125 : status);
-    const std::string line = std::to_string(earlyMiB) + " " + std::to_string(lateMiB) + "\n";
+    if (status != 0 || earlyMiB == 0.0 || lateMiB == 0.0) ::_exit(status == 0 ? 125 : status);
+    const std::string line =
+        std::to_string(earlyMiB) + " " + std::to_string(lateMiB) + " " + Vantor::SceneManager::Instance().currentLevel + "\n";
     if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(124);
     ::_exit(0);
 }
 
-bool Measure(const std::string& level, long frames, const std::string& script, double& early, double& late) {
+bool Measure(const std::string& level, long frames, const std::string& script, double& early, double& late,
+             std::string& endLevel) {
     int channel[2];
     if (::pipe(channel) != 0) return false;
     std::fflush(stdout);
@@ -123,7 +133,9 @@ bool Measure(const std::string& level, long frames, const std::string& script, d
     int status = 0;
     ::waitpid(child, &status, 0);
     std::istringstream fields(text);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && static_cast<bool>(fields >> early >> late);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !(fields >> early >> late)) return false;
+    std::getline(fields >> std::ws, endLevel);
+    return true;
 }
 
 }  // namespace
@@ -141,16 +153,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels(argv + std::min(argc, 2), argv + argc);
     if (levels.empty()) levels = ListedLevels();
     const std::string script = WriteInputScript(frames);
-    std::printf("%-16s %12s %12s %8s\n", "level", "MiB @5000", ("MiB @" + std::to_string(frames)).c_str(), "growth");
+    std::printf("%-16s %12s %12s %8s  %s\n", "level", "MiB @5000", ("MiB @" + std::to_string(frames)).c_str(), "growth",
+                "ended in");
     int failed = 0;
     for (const std::string& level : levels) {
         double early = 0.0, late = 0.0;
-        if (!Measure(level, frames, script, early, late)) {
+        std::string endLevel;
+        if (!Measure(level, frames, script, early, late, endLevel)) {
             std::printf("%-16s did not run to the end\n", level.c_str());
             ++failed;
             continue;
         }
-        std::printf("%-16s %12.1f %12.1f %7.2f%%\n", level.c_str(), early, late, (late - early) / early * 100.0);
+        std::printf("%-16s %12.1f %12.1f %7.2f%%  %s\n", level.c_str(), early, late, (late - early) / early * 100.0,
+                    endLevel.c_str());
         std::fflush(stdout);
     }
     fs::remove(script);

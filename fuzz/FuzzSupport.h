@@ -82,7 +82,6 @@ inline void ResetScene() {
     // free-id queue wraps around, which would break the loader's consecutive ids.
     if (world.Entities().FreeIdAt(0) > 60000) world.ResetEntityIds();
     world.pendingDeletions.clear();
-    world.deletedSinceLoad.clear();
     SceneManager& scene = SceneManager::Instance();
     scene.objectFactory.archetypes.clear();
     scene.levels.clear();

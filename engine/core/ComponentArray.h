@@ -5,7 +5,10 @@
 // last one into the hole. The entity -> slot map is a table of 4096-entry pages, allocated
 // when an entity of that page first gets the component; each entry holds the slot index and
 // the value's address. A page never written reads through one shared empty page, so reaching
-// a component is a page load and an indexed load, with no branch on the page. The values
+// a component is a page load and an indexed load, with no branch on the page. A page whose
+// last entity loses the component is given back (one is kept for the next page needed):
+// entity ids are handed out first-in-first-out, so over a long play the ids of short-lived
+// entities sweep the whole id range, and pages kept forever would end up covering it. The values
 // live in fixed-size chunks allocated as the array grows, so memory follows the number of
 // components rather than the number of identifiers, and a value never moves while it stays
 // in its slot: a reference taken from GetData stays valid across later adds of the same
@@ -52,7 +55,7 @@ public:
     std::uint64_t Size() const { return owners.size(); }
     // The entity owning slot `index`, or NO_ENTITY past the live slots.
     Entity EntityAt(std::uint32_t index) const { return index < owners.size() ? owners[index] : NO_ENTITY; }
-    // Entity pages allocated so far (each covers PAGE_SIZE identifiers).
+    // Entity pages in use (each covers PAGE_SIZE identifiers); the one kept spare is not counted.
     std::uint32_t PageCount() const {
         std::uint32_t count = 0;
         for (const auto& page : ownedPages) count += page != nullptr;
@@ -86,6 +89,8 @@ private:
     struct Page {
         std::array<std::uint32_t, PAGE_SIZE> indices;
         std::array<void*, PAGE_SIZE> values;
+        // Entries that point at a component.
+        std::uint32_t used = 0;
     };
 
     // The pages every entry of which reads "no component"; never written.
@@ -102,25 +107,49 @@ private:
         return empty;
     }
 
-    // Sets the entity's entries, allocating its page on first use.
+    // Sets the entity's entries (NO_INDEX and nullptr clear them), making its page on first
+    // use and giving the page back when its last entry is cleared.
     void Point(Entity entity, std::uint32_t index, void* value) {
         const std::uint32_t pageIndex = entity >> PAGE_BITS;
+        const std::uint32_t entry = entity & (PAGE_SIZE - 1);
         std::unique_ptr<Page>& page = ownedPages[pageIndex];
         if (!page) {
-            page = std::make_unique<Page>();
-            page->indices.fill(NO_INDEX);
-            page->values.fill(nullptr);
+            if (index == NO_INDEX) return;
+            page = TakePage();
             indexPages[pageIndex] = page->indices.data();
             valuePages[pageIndex] = page->values.data();
         }
-        page->indices[entity & (PAGE_SIZE - 1)] = index;
-        page->values[entity & (PAGE_SIZE - 1)] = value;
+        const bool wasUsed = page->indices[entry] != NO_INDEX;
+        page->indices[entry] = index;
+        page->values[entry] = value;
+        if (index != NO_INDEX) {
+            page->used += wasUsed ? 0 : 1;
+            return;
+        }
+        page->used -= wasUsed ? 1 : 0;
+        if (page->used == 0) GiveBack(pageIndex);
+    }
+
+    // Every entry of a page given back reads "no component" again, so it is reused as it is.
+    std::unique_ptr<Page> TakePage() {
+        if (spare) return std::move(spare);
+        auto page = std::make_unique<Page>();
+        page->indices.fill(NO_INDEX);
+        page->values.fill(nullptr);
+        return page;
+    }
+    void GiveBack(std::uint32_t pageIndex) {
+        indexPages[pageIndex] = EmptyIndexPage();
+        valuePages[pageIndex] = EmptyValuePage();
+        if (!spare) spare = std::move(ownedPages[pageIndex]);
+        ownedPages[pageIndex].reset();
     }
 
     // Read through these; written through `ownedPages`, which own the allocated pages.
     std::array<const std::uint32_t*, PAGE_COUNT> indexPages{};
     std::array<void* const*, PAGE_COUNT> valuePages{};
     std::array<std::unique_ptr<Page>, PAGE_COUNT> ownedPages;
+    std::unique_ptr<Page> spare;
     // Slot -> entity.
     std::vector<Entity> owners;
 };

@@ -40,7 +40,6 @@ void EcsWorld::ProcessEntityDeletions() {
     pendingDeletions.clear();
     for (Entity entity : batch) {
         if (!entityManager->IsAlive(entity)) continue;
-        deletedSinceLoad.push_back(entity);
         HierarchyInfo& info = entityManager->GetHierarchyInfo(entity);
         for (Entity child : info.children) {
             entityManager->GetHierarchyInfo(child).parent = NO_ENTITY;

@@ -123,7 +123,6 @@ public:
     SystemManager& Systems() { return *systemManager; }
 
     std::vector<Entity> pendingDeletions;
-    std::vector<Entity> deletedSinceLoad;
     WorldHooks hooks;
 
 private:

@@ -38,9 +38,19 @@ Entity EntityManager::CreateEntity() {
     --freeCount;
     ++livingCount;
     activeEntities.push_back(entity);
+    Born(entity);
+    return entity;
+}
+
+void EntityManager::Born(Entity entity) {
     alive[entity] = true;
     ++generations[entity];
-    return entity;
+    ++livingInPage[entity / HIERARCHY_PAGE_SIZE];
+}
+
+std::uint32_t EntityManager::HierarchyPageCount() const {
+    return static_cast<std::uint32_t>(
+        std::count_if(hierarchyPages.begin(), hierarchyPages.end(), [](const auto& page) { return page != nullptr; }));
 }
 
 Entity EntityManager::ReviveEntity(Entity entity, std::size_t activeIndex) {
@@ -55,8 +65,7 @@ Entity EntityManager::ReviveEntity(Entity entity, std::size_t activeIndex) {
     ++livingCount;
     activeEntities.insert(activeEntities.begin() + static_cast<std::ptrdiff_t>(std::min(activeIndex, activeEntities.size())),
                           entity);
-    alive[entity] = true;
-    ++generations[entity];
+    Born(entity);
     return entity;
 }
 
@@ -72,6 +81,8 @@ void EntityManager::DestroyEntity(Entity entity) {
     alive[entity] = false;
     PushFreeId(entity);
     --livingCount;
+    // The records of a page without living entities are dead ones', which nothing reads.
+    if (--livingInPage[entity / HIERARCHY_PAGE_SIZE] == 0) hierarchyPages[entity / HIERARCHY_PAGE_SIZE].reset();
 }
 
 }  // namespace Vantor

@@ -1,7 +1,10 @@
 #pragma once
 // Hands out entity identifiers first-in-first-out and keeps each entity's signature and
 // hierarchy record. The small per-id tables are allocated once; hierarchy records (names,
-// tags, children) come in pages made the first time an id of the page asks for its record.
+// tags, children) come in pages made the first time an id of the page asks for its record
+// and given back when the last living entity of the page is destroyed. Since ids are handed
+// out first-in-first-out, the short-lived entities of a long play (particles, effects) sweep
+// the whole id range; the records follow the living entities instead.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,6 +36,9 @@ public:
         return page[entity % HIERARCHY_PAGE_SIZE];
     }
 
+    // Hierarchy pages allocated now (each covers HIERARCHY_PAGE_SIZE identifiers).
+    std::uint32_t HierarchyPageCount() const;
+
     // Refills the free-id queue with 0, 1, ..., 65534 so the next entities start at 0.
     void ResetEntityIds();
 
@@ -50,6 +56,7 @@ public:
 
 private:
     void PushFreeId(Entity entity);
+    void Born(Entity entity);
 
     // Ring buffer holding the free-id queue.
     std::unique_ptr<Entity[]> freeIds;
@@ -58,8 +65,10 @@ private:
 
     std::unique_ptr<Signature[]> signatures;
     static constexpr std::uint32_t HIERARCHY_PAGE_SIZE = 1024;
-    std::array<std::unique_ptr<HierarchyInfo[]>, (MAX_ENTITIES + HIERARCHY_PAGE_SIZE - 1) / HIERARCHY_PAGE_SIZE>
-        hierarchyPages;
+    static constexpr std::uint32_t HIERARCHY_PAGE_COUNT = (MAX_ENTITIES + HIERARCHY_PAGE_SIZE) / HIERARCHY_PAGE_SIZE;
+    std::array<std::unique_ptr<HierarchyInfo[]>, HIERARCHY_PAGE_COUNT> hierarchyPages;
+    // Living entities per hierarchy page.
+    std::array<std::uint32_t, HIERARCHY_PAGE_COUNT> livingInPage{};
     std::unique_ptr<bool[]> alive;
     std::vector<Entity> activeEntities;
     std::int32_t livingCount = 0;

@@ -451,7 +451,6 @@ bool ObjectFactory::BuildLevel(CheckedLevel& checked) {
         const glm::vec2 halfExtents = (camera.maxBounds - camera.minBounds) * 0.5f;
         placeReverb((camera.minBounds + camera.maxBounds) * 0.5f, std::max(halfExtents.x, halfExtents.y));
     }
-    World().deletedSinceLoad.clear();
     maxEntityCount = level.maxEntityCount;
     loadedTileSet = level.tileSet;
 

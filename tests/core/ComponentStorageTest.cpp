@@ -43,6 +43,28 @@ TEST(ComponentStorage, PagesAreMadeOnlyForTheIdentifiersInUse) {
     EXPECT_FALSE(array.Has(MAX_ENTITIES - 2));
 }
 
+// A page is given back when its last component goes, and the ids it covered read empty again;
+// the slot moved into a hole keeps its own page.
+TEST(ComponentStorage, APageWhoseLastComponentGoesIsGivenBack) {
+    ComponentArray<Named> array;
+    array.InsertData(5, Named{"low", 1});
+    array.InsertData(MAX_ENTITIES - 1, Named{"high", 2});
+    array.RemoveData(5);
+    EXPECT_EQ(array.PageCount(), 1u);
+    EXPECT_FALSE(array.Has(5));
+    EXPECT_EQ(array.GetData(MAX_ENTITIES - 1).name, "high");
+    array.InsertData(7, Named{"again", 3});
+    EXPECT_EQ(array.PageCount(), 2u);
+    EXPECT_FALSE(array.Has(5));
+    EXPECT_EQ(array.GetData(7).name, "again");
+    array.RemoveData(MAX_ENTITIES - 1);
+    array.RemoveData(7);
+    EXPECT_EQ(array.PageCount(), 0u);
+    EXPECT_EQ(array.Size(), 0u);
+    EXPECT_FALSE(array.Has(7));
+    EXPECT_FALSE(array.Has(MAX_ENTITIES - 1));
+}
+
 // Far more components than one chunk holds, added, read back and removed in an order that
 // moves values between chunks; strings show any lost or doubled value.
 TEST(ComponentStorage, ValuesSurviveGrowthAndRemovalAcrossChunks) {

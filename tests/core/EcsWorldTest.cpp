@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/physics/BoxCollider2DComponent.h"
@@ -18,7 +23,18 @@ protected:
 
     static bool InSystem(const System& system, Entity e) { return system.entities.count(e) == 1; }
 
+    // Records the entities ProcessEntityDeletions destroys, in order, besides the usual hook.
+    void RecordDeletions() {
+        world.hooks.entityDeleted = [this, usual = world.hooks.entityDeleted](Entity entity) {
+            deleted.push_back(entity);
+            if (usual) usual(entity);
+        };
+    }
+    void TearDown() override { world.hooks.entityDeleted = usualDeletedHook; }
+
     EcsWorld& world = World();
+    std::function<void(Entity)> usualDeletedHook = world.hooks.entityDeleted;
+    std::vector<Entity> deleted;
 };
 
 TEST_F(EcsWorldTest, SignatureChangesMoveEntitiesBetweenSystems) {
@@ -46,6 +62,7 @@ TEST_F(EcsWorldTest, SignatureChangesMoveEntitiesBetweenSystems) {
 }
 
 TEST_F(EcsWorldTest, DeletedParentTakesItsChildrenOneGenerationPerFrame) {
+    RecordDeletions();
     const Entity parent = world.CreateEntity();
     const Entity first = world.CreateEntity();
     const Entity second = world.CreateEntity();
@@ -64,7 +81,7 @@ TEST_F(EcsWorldTest, DeletedParentTakesItsChildrenOneGenerationPerFrame) {
     world.ProcessEntityDeletions();
     EXPECT_FALSE(world.IsAlive(first));
     EXPECT_FALSE(world.IsAlive(second));
-    EXPECT_EQ(world.deletedSinceLoad, (std::vector<Entity>{parent, first, second}));
+    EXPECT_EQ(deleted, (std::vector<Entity>{parent, first, second}));
 }
 
 TEST_F(EcsWorldTest, DeletingAChildDetachesItFromItsParent) {
@@ -79,6 +96,7 @@ TEST_F(EcsWorldTest, DeletingAChildDetachesItFromItsParent) {
 }
 
 TEST_F(EcsWorldTest, AnEntityQueuedTwiceIsDestroyedOnce) {
+    RecordDeletions();
     const Entity e = world.CreateEntity();
     world.AddComponent(e, TransformComponent{});
     const std::uint32_t freeBefore = world.Entities().FreeIdCount();
@@ -86,7 +104,7 @@ TEST_F(EcsWorldTest, AnEntityQueuedTwiceIsDestroyedOnce) {
     world.QueueEntityDeletion(e);
     world.ProcessEntityDeletions();
     EXPECT_EQ(world.Entities().FreeIdCount(), freeBefore + 1);
-    EXPECT_EQ(world.deletedSinceLoad.size(), 1u);
+    EXPECT_EQ(deleted.size(), 1u);
     EXPECT_EQ(world.GetComponentArray<TransformComponent>().Size(), 0u);
 }
 
@@ -113,4 +131,39 @@ TEST_F(EcsWorldTest, CopyComponentsClonesValuesAndSystems) {
     EXPECT_EQ(world.GetSignature(clone), world.GetSignature(source));
     EXPECT_FALSE(world.GetComponent<TransformComponent>(clone).active);
     EXPECT_EQ(world.GetSystem<PhysicsSystem>()->entities.count(clone), 1u);
+}
+
+// Entity ids are handed out first-in-first-out, so short-lived entities (particles, effects)
+// sweep the whole id range over a long play. The per-id storage must follow the living
+// entities: pages of ids that no longer hold anything are given back, so the count of pages
+// stays flat however many entities came and went.
+TEST_F(EcsWorldTest, StorageFollowsTheLivingEntitiesAsIdsSweepTheRange) {
+    for (int i = 0; i < 3; ++i) {
+        const Entity keeper = world.CreateEntity();
+        world.AddComponent(keeper, TransformComponent{});
+        world.GetHierarchyInfo(keeper).name = "level object";
+    }
+    const auto pages = [&] {
+        return std::pair{world.Entities().HierarchyPageCount(), world.GetComponentArray<TransformComponent>().PageCount()};
+    };
+    const auto settled = pages();
+    constexpr int BURST = 40;
+    std::pair<std::uint32_t, std::uint32_t> most{0, 0};
+    for (int frame = 0; frame < 3 * static_cast<int>(MAX_ENTITIES) / BURST; ++frame) {
+        for (int i = 0; i < BURST; ++i) {
+            const Entity particle = world.CreateEntity();
+            ASSERT_NE(particle, NO_ENTITY);
+            world.AddComponent(particle, TransformComponent{});
+            world.GetHierarchyInfo(particle).name = "Particle";
+            world.QueueEntityDeletion(particle);
+        }
+        world.ProcessEntityDeletions();
+        const auto now = pages();
+        most = {std::max(most.first, now.first), std::max(most.second, now.second)};
+    }
+    // The keepers' page, and the one the burst of the moment straddles.
+    EXPECT_LE(most.first, settled.first + 2);
+    EXPECT_LE(most.second, settled.second + 2);
+    EXPECT_EQ(world.GetComponentArray<TransformComponent>().Size(), 3u);
+    for (Entity entity : world.GetActiveEntities()) EXPECT_EQ(world.GetHierarchyInfo(entity).name, "level object");
 }

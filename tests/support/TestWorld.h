@@ -24,7 +24,6 @@ inline void SetUpTestWorld() {
     world.DestroyAllEntities();
     world.ResetEntityIds();
     world.pendingDeletions.clear();
-    world.deletedSinceLoad.clear();
     SystemManager& systems = world.Systems();
     systems.gameIsRunning = true;
     systems.gameIsPaused = false;
