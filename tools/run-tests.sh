@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything into build/ and runs every test (unit, gl and integration under a
 # virtual display), then, when fuzz targets exist, builds them with clang into build-fuzz/
-# and runs each briefly on a copy of its seed corpus. Exits non-zero if anything fails.
+# and runs each briefly on a copy of its seed corpus, then replays the "start" playthrough on
+# the game built with the sanitizers. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -74,10 +75,35 @@ for fuzzer in "${fuzzers[@]}"; do
   fi
 done
 
+# The game built with the sanitizers replays the "start" playthrough (title, first level,
+# hub and the three soul levels) without drawing, with leak detection on: any report of
+# AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer fails the run.
+echo "== Replaying the start playthrough on the sanitizer build (build-fuzz/vantor)"
+PLAYTHROUGH=tests/data/playthrough/start.milestones
+frames=$(sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$PLAYTHROUGH" | head -n 1)
+frame_time=$(sed -n 's/.*"frameTime": *"\([0-9.]*\)".*/\1/p' "$PLAYTHROUGH" | head -n 1)
+replay=0
+(cd "$WORK" && ALSOFT_DRIVERS=null \
+   ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0 \
+   LSAN_OPTIONS="suppressions=$ROOT/fuzz/leak-suppressions.txt:print_suppressions=0" \
+   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+   xvfb-run -a -s "-screen 0 1280x720x24" \
+     env LD_PRELOAD="$ROOT/build-fuzz/libvantor_keep_libraries_loaded.so" "$ROOT/build-fuzz/vantor" --skip-drawing \
+     --input "$ROOT/tests/data/playthrough/start.input" --frame-time "$frame_time" --frames "$frames" \
+     > "$WORK/replay.log" 2>&1) || replay=$?
+if [ "$replay" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$WORK/replay.log"; then
+  echo "The sanitizer replay failed (exit $replay):" >&2
+  grep -nE -A40 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$WORK/replay.log" | head -n 200 >&2 || tail -n 60 "$WORK/replay.log" >&2
+  failed+=("sanitizer-replay")
+else
+  grep -E '^Ran [0-9]+ frames' "$WORK/replay.log" || true
+fi
+
+runs=$(( ${#fuzzers[@]} + 1 ))
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "Fuzzing failed: ${failed[*]}" >&2
-  echo "Tests: $(( passed + ${#fuzzers[@]} - ${#failed[@]} )) passed, ${#failed[@]} failed"
+  echo "Failed: ${failed[*]}" >&2
+  echo "Tests: $(( passed + runs - ${#failed[@]} )) passed, ${#failed[@]} failed"
   exit 1
 fi
-echo "== All tests and fuzz runs passed (ctest and ${#fuzzers[@]} fuzz targets)"
-echo "Tests: $(( passed + ${#fuzzers[@]} )) passed, 0 failed"
+echo "== All tests, fuzz runs and the sanitizer replay passed (ctest, ${#fuzzers[@]} fuzz targets, 1 replay)"
+echo "Tests: $(( passed + runs )) passed, 0 failed"
