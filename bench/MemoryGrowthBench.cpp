@@ -1,7 +1,8 @@
 // Memory over long play: each level the game lists (or the named ones) is played in the real
 // application with the same seeded random input (run, jump, aim, teleport, switch worlds),
-// and the resident memory is read after EARLY_FRAMES and after LATE_FRAMES, both while the
-// game still runs (at the buffer swap of that frame, before any shutdown frees). Memory that
+// and the resident memory is read after EARLY_FRAMES and after LATE_FRAMES (or the last
+// frame, when the play quits through the menus first), both while the game still runs (at
+// the buffer swap of that frame, before any shutdown frees). Memory that
 // keeps growing over a level's play shows as growth between the two. Needs a display: run
 // under xvfb-run -a -s "-screen 0 1280x720x24" from the repository root.
 //
@@ -42,7 +43,6 @@ constexpr int WINDOW_HEIGHT = 720;
 
 long framesSwapped = 0;
 long earlyFrame = EARLY_FRAMES;
-long lateFrame = DEFAULT_LATE_FRAMES;
 double earlyMiB = 0.0;
 double lateMiB = 0.0;
 
@@ -61,7 +61,8 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     sdlSwap(window);
     ++framesSwapped;
     if (framesSwapped == earlyFrame) earlyMiB = ResidentMiB();
-    if (framesSwapped == lateFrame) lateMiB = ResidentMiB();
+    // Every frame from then on: a play that quits early (the menus' Quit) reports its last.
+    if (framesSwapped > earlyFrame) lateMiB = ResidentMiB();
 }
 
 namespace {
@@ -106,11 +107,11 @@ std::string WriteInputScript(long frames) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    lateFrame = frames;
     const int status = Vantor::RunApplication(static_cast<int>(arguments.size()), argv.data());
     if (status != 0 || earlyMiB == 0.0 || lateMiB == 0.0) ::_exit(status == 0 ? 125 : status);
-    const std::string line =
-        std::to_string(earlyMiB) + " " + std::to_string(lateMiB) + " " + Vantor::SceneManager::Instance().currentLevel + "\n";
+    std::string ended = Vantor::SceneManager::Instance().currentLevel;
+    if (framesSwapped < frames) ended += " (quit at frame " + std::to_string(framesSwapped) + ")";
+    const std::string line = std::to_string(earlyMiB) + " " + std::to_string(lateMiB) + " " + ended + "\n";
     if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(124);
     ::_exit(0);
 }
