@@ -25,6 +25,7 @@
 #include "engine/graphics/Screenshot.h"
 #include "engine/serialization/ConfigFile.h"
 #include "game/Progress.h"
+#include "game/Settings.h"
 #include "game/SceneManager.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleSignals.h"
@@ -68,10 +69,7 @@ private:
         window->Show();
         appState.aspectRatio = static_cast<float>(appState.config.height) / static_cast<float>(appState.config.width);
         InstallConsoleSignalHandlers(appState.running);
-        window->SetBorderlessFullScreen();
         window->SetCursorGrabbed(true);
-        window->SetSwapInterval(1);
-        appState.vsyncEnabled = true;
         // A game started behind another window must not be heard or run before it is
         // focused: until the window system says otherwise it counts as unfocused, and the
         // focus event that comes later resumes it. A script decides focus itself.
@@ -102,6 +100,14 @@ private:
         // Automated and driven runs are tests: a player's saved game must neither steer nor
         // be overwritten by them unless they ask.
         if (options.progress || (!options.Automated() && !driver)) ProgressKeeper::Instance().Start(ProgressFilePath());
+        // The same for the settings; without them the defaults (full screen, vsync, every
+        // volume full, the default keys) are applied.
+        SettingsKeeper& settings = SettingsKeeper::Instance();
+        settings.applyWindow = ApplyWindowSettings;
+        if (options.settings || (!options.Automated() && !driver))
+            settings.Start(SettingsFilePath());
+        else
+            settings.Apply();
     }
 
     bool FrameLimitReached() const { return options.frames && frame >= *options.frames; }
@@ -251,14 +257,46 @@ void ApplyWindowAction(WindowAction action) {
     case WindowAction::Close:
         appState.running = false;
         break;
+    case WindowAction::ToggleFullScreen:
+        // F11: the window has switched itself; the settings follow it.
+        if (Window* window = Window::Main()) {
+            Settings settings = SettingsKeeper::Instance().Current();
+            settings.fullScreen = window->IsFullScreen();
+            SettingsKeeper::Instance().Change(settings);
+        }
+        break;
     default:
         break;
     }
 }
 
 void ToggleVsync() {
-    appState.vsyncEnabled = !appState.vsyncEnabled;
-    if (Window* window = Window::Main()) window->SetSwapInterval(appState.vsyncEnabled ? 1 : 0);
+    SettingsKeeper& keeper = SettingsKeeper::Instance();
+    Settings settings = keeper.Current();
+    settings.vsync = !settings.vsync;
+    keeper.Change(settings);
+}
+
+// A window is placed and given its swap interval once when it is new, then only when the
+// setting changes: the settings keeper applies every setting on any change (a volume, say).
+void ApplyWindowSettings(bool fullScreen, bool vsync) {
+    static const Window* placed = nullptr;
+    static const Window* intervalSet = nullptr;
+    Window* window = Window::Main();
+    if (!window) return;
+    if (window != placed || fullScreen != window->IsFullScreen()) {
+        if (fullScreen)
+            window->SetBorderlessFullScreen();
+        else
+            window->SetWindowed();
+        window->SetCursorGrabbed(true);
+        placed = window;
+    }
+    if (window != intervalSet || vsync != appState.vsyncEnabled) {
+        window->SetSwapInterval(vsync ? 1 : 0);
+        appState.vsyncEnabled = vsync;
+        intervalSet = window;
+    }
 }
 
 }  // namespace Vantor

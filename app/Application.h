@@ -17,8 +17,11 @@ int RunApplication(int argc, char** argv, FrameDriver& driver);
 // it restarts it; closing ends the frame loop after the current frame.
 void ApplyWindowAction(WindowAction action);
 
-// Flips vsyncEnabled and asks the driver for the matching swap interval (F6); when the
-// driver cannot switch, only the flag changes.
+// Flips the vsync setting (F6), which the settings keeper applies and saves.
 void ToggleVsync();
+// The settings keeper's window hook: full screen or a window, and the swap interval for vsync
+// (when the driver cannot switch, only appState.vsyncEnabled changes). A new window is
+// placed and given its interval on the first call.
+void ApplyWindowSettings(bool fullScreen, bool vsync);
 
 }  // namespace Vantor

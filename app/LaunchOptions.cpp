@@ -65,6 +65,8 @@ private:
             options.verbose = true;
         } else if (name == "--progress") {
             options.progress = true;
+        } else if (name == "--settings") {
+            options.settings = true;
         } else if (name == "--cheats") {
             options.cheats = true;
         } else if (name == "--level") {
@@ -172,6 +174,7 @@ std::string UsageText(const std::string& program) {
            "  --skip-drawing        no pixels for frames no --screenshot asks for; play is unchanged\n"
            "  --verbose             also print traces and debug listings (fades, the force list)\n"
            "  --progress            load and save the player's progress in a --frames/--input run too\n"
+           "  --settings            load and save the player's settings in a --frames/--input run too\n"
            "  --cheats              debug keys while playing (I, O, K, P, L, 0), as with the editor on\n"
            "  --help                show this text\n";
 }

@@ -25,6 +25,7 @@ struct LaunchOptions {
     bool skipDrawing = false;                 // --skip-drawing
     bool verbose = false;                     // --verbose
     bool progress = false;                    // --progress
+    bool settings = false;                    // --settings
     bool cheats = false;                      // --cheats
     bool help = false;                        // --help
 

@@ -6,11 +6,13 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/InputManager.h"
 #include "engine/serialization/EntityText.h"
 #include "engine/serialization/JsonFile.h"
 #include "game/PlayerStatus.h"
@@ -141,6 +143,25 @@ void Entities(Writer& writer) {
     writer.EndArray();
 }
 
+// What is in force, as the sound manager and the input manager apply it (not merely what the
+// settings file says): the two volumes (0..1) and the key of each rebindable action.
+void InForce(Writer& writer) {
+    writer.StartObject();
+    const SoundManager& sounds = SoundManager::Instance();
+    writer.Key("musicVolume"), Number(writer, sounds.MixVolume(SoundMix::Music));
+    writer.Key("effectsVolume"), Number(writer, sounds.MixVolume(SoundMix::Effects));
+    writer.Key("vsync"), writer.Bool(appState.vsyncEnabled);
+    writer.Key("keys");
+    writer.StartObject();
+    if (const auto input = World().GetSystem<InputManager>())
+        for (const KeyActionRow& row : KEY_ACTIONS) {
+            const char* name = KeyName(input->bindings.KeyOf(row.action));
+            writer.Key(row.name), writer.String(name ? name : "");
+        }
+    writer.EndObject();
+    writer.EndObject();
+}
+
 }  // namespace
 
 bool WriteWorldDump(const std::string& path, int frame) {
@@ -162,6 +183,7 @@ bool WriteWorldDump(const std::string& path, int frame) {
     writer.Key("objectCount"), writer.Int(SceneManager::Instance().objectCount);
     writer.Key("camera"), Camera(writer);
     writer.Key("player"), Player(writer);
+    writer.Key("settings"), InForce(writer);
     writer.Key("entities"), Entities(writer);
     writer.EndObject();
     if (!writer.IsComplete()) {

@@ -1,10 +1,14 @@
 #include "SoundManager.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Vantor {
 
 namespace {
+
+// A music channel list longer than this is swept of channels that stopped sounding.
+constexpr std::size_t MUSIC_CHANNELS_BEFORE_SWEEP = 64;
 
 // Stands in when the app has installed no device: every call succeeds and nothing sounds.
 class SilentSoundDevice : public SoundDevice {
@@ -94,7 +98,7 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
             device.Stop(entry.channel);
             entry.isPlaying = true;
             entry.result = StartChannel(entry, false, entry.channel);
-            if (entry.result == SOUND_OK) entry.result = device.SetVolume(entry.channel, volume);
+            if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, volume, SoundMix::Music);
         }
     }
     return cache.emplace(path, entry).first->second;
@@ -104,19 +108,50 @@ Channel SoundManager::StartOwnVoice(const SoundEntry& entry, float volume) {
     SoundEntry voice = entry;
     Channel channel;
     SoundResult result = StartChannel(voice, true, channel);
-    if (result == SOUND_OK) result = device->SetVolume(channel, volume);
+    if (result == SOUND_OK) result = SetChannelVolume(channel, volume, entry.looping ? SoundMix::Music : SoundMix::Effects);
     CheckResult(result);
     return result == SOUND_OK ? channel : Channel{};
 }
 
-void SoundManager::PlayOneShot(const std::string& path, float volume) { PlayEntry(path, ONE_SHOT_CREATE_VOLUME, volume); }
+void SoundManager::PlayOneShot(const std::string& path, float volume) {
+    PlayThroughEntry(path, ONE_SHOT_CREATE_VOLUME, volume, SoundMix::Effects);
+}
 
 void SoundManager::PlayEntry(const std::string& path, float createVolume, float volume) {
+    PlayThroughEntry(path, createVolume, volume, SoundMix::Music);
+}
+
+void SoundManager::PlayThroughEntry(const std::string& path, float createVolume, float volume, SoundMix mix) {
     SoundEntry& entry = GetSound(path, createVolume, false);
     if (entry.sound.id == 0) return;
     entry.isPlaying = true;
     entry.result = StartChannel(entry, false, entry.channel);
-    if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, volume);
+    if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, volume, mix);
+}
+
+SoundResult SoundManager::SetChannelVolume(Channel channel, float volume, SoundMix mix) {
+    if (mix == SoundMix::Music) {
+        if (askedMusicVolumes.size() >= MUSIC_CHANNELS_BEFORE_SWEEP && !askedMusicVolumes.contains(channel.id))
+            ForgetSilentChannels();
+        askedMusicVolumes[channel.id] = volume;
+    }
+    return Device().SetVolume(channel, volume * MixVolume(mix));
+}
+
+void SoundManager::SetMixVolume(SoundMix mix, float volume) {
+    mixVolumes[static_cast<std::size_t>(mix)] = std::clamp(volume, 0.f, 1.f);
+    if (mix != SoundMix::Music || !device) return;
+    ForgetSilentChannels();
+    for (const auto& [id, asked] : askedMusicVolumes) device->SetVolume(Channel{id}, asked * MixVolume(mix));
+}
+
+// A paused loop (the window lost the focus) still counts as sounding: it resumes later.
+void SoundManager::ForgetSilentChannels() {
+    if (!device) return;
+    std::erase_if(askedMusicVolumes, [this](const auto& asked) {
+        bool playing = false;
+        return device->IsPlaying(Channel{asked.first}, playing) != SOUND_OK;
+    });
 }
 
 bool SoundManager::Reload(const std::string& path) {
@@ -137,7 +172,7 @@ bool SoundManager::Reload(const std::string& path) {
     entry.result = SOUND_OK;
     if (restart) {
         entry.result = StartChannel(entry, false, entry.channel);
-        if (entry.result == SOUND_OK) entry.result = device->SetVolume(entry.channel, entry.volume);
+        if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, entry.volume, SoundMix::Music);
     }
     return true;
 }

@@ -1,6 +1,13 @@
 #pragma once
 // The process-wide owner of the sound device, its two filters, the reverb zone and the cache
 // of sounds keyed by the exact path string. Every sound of the game is played through it.
+//
+// Two player volumes scale what is asked: music on looping sounds (music and ambience) and
+// on sounds played through their entry (PlayEntry), effects on one-shots. A channel's
+// volume is always set through SetChannelVolume, which remembers what was asked for a
+// music channel, so a change of the music volume reaches the music already playing.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +33,9 @@ struct SoundEntry {
 // Prints "FMOD error: " followed directly by the code and its description for anything but
 // SOUND_OK; processing always continues.
 void CheckResult(std::int32_t result);
+
+// Which player volume scales a channel.
+enum class SoundMix { Music, Effects, Count };
 
 class SoundManager {
 public:
@@ -69,6 +79,15 @@ public:
     // nothing before the device is open.
     void Update();
 
+    // The player volume of `mix`, 0 (silent) to 1 (as asked); values outside are clamped.
+    // A music change applies at once to every music channel still sounding; an effects change
+    // applies from the next one-shot (one-shots are short).
+    void SetMixVolume(SoundMix mix, float volume);
+    float MixVolume(SoundMix mix) const { return mixVolumes[static_cast<std::size_t>(mix)]; }
+    // Sets the channel's volume to `volume` scaled by the player volume of `mix`; the result
+    // of the device's call. Music channels remember `volume` for later changes of the mix.
+    SoundResult SetChannelVolume(Channel channel, float volume, SoundMix mix);
+
     // The device, opened (with both filters and the cave reverb) on the first call.
     SoundDevice& Device();
     bool DeviceOpen() const { return device != nullptr; }
@@ -81,6 +100,9 @@ private:
     SoundManager() = default;
     void OpenDevice();
     void ApplyReverbZone();
+    void PlayThroughEntry(const std::string& path, float createVolume, float volume, SoundMix mix);
+    // Forgets the asked volumes of music channels that no longer sound.
+    void ForgetSilentChannels();
     // Plays the entry's sound on a new channel with both filters, low-pass first.
     SoundResult StartChannel(SoundEntry& entry, bool paused, Channel& channel);
 
@@ -95,6 +117,9 @@ private:
     std::unique_ptr<SoundDevice> device;
     ReverbZone reverbZone;
     std::map<std::string, SoundEntry> cache;
+    std::array<float, static_cast<std::size_t>(SoundMix::Count)> mixVolumes{1.f, 1.f};
+    // Music channel id -> the volume asked for it before the mix.
+    std::map<std::uint32_t, float> askedMusicVolumes;
 };
 
 // The one-shot play form with the signature gameplay's sound requests are sunk into.

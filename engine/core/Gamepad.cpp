@@ -12,6 +12,8 @@ bool PadHoldsKey(const InputDevice& device, int key) {
         return device.PadAxisValue(PAD_LEFT_X) < -PAD_PRESS_THRESHOLD || device.IsPadButtonDown(PAD_DPAD_LEFT);
     case KEY_D:
         return device.PadAxisValue(PAD_LEFT_X) > PAD_PRESS_THRESHOLD || device.IsPadButtonDown(PAD_DPAD_RIGHT);
+    case KEY_UP: return device.IsPadButtonDown(PAD_DPAD_UP);
+    case KEY_DOWN: return device.IsPadButtonDown(PAD_DPAD_DOWN);
     case KEY_SPACE: return device.IsPadButtonDown(PAD_SOUTH);
     case KEY_LMB: return device.PadAxisValue(PAD_RIGHT_TRIGGER) > PAD_PRESS_THRESHOLD;
     case KEY_RMB: return device.PadAxisValue(PAD_LEFT_TRIGGER) > PAD_PRESS_THRESHOLD;

@@ -19,6 +19,8 @@ void InputManager::Init() {
     modifierCurrent.fill(0);
     modifierHeld.fill(0);
     clickTimer = 0.f;
+    keyboardDown.fill(false);
+    keyboardWasDown.fill(false);
     World().SetSystemSignature<InputManager>(Signature{});
 }
 
@@ -33,11 +35,26 @@ void InputManager::Update() {
     DetectDoubleClick();
 }
 
+bool InputManager::DeviceHolds(int key) const {
+    if (PadHoldsKey(*device, key)) return true;
+    const std::optional<KeyAction> action = KeyBindings::ActionOfGameKey(key);
+    return device->IsKeyDown(action ? bindings.KeyOf(*action) : key);
+}
+
+std::optional<int> InputManager::KeyboardKeyTriggered() const {
+    for (int k = 0; k < KEY_COUNT; ++k)
+        if (keyboardDown[k] && !keyboardWasDown[k]) return k;
+    return std::nullopt;
+}
+
 void InputManager::Poll() {
+    keyboardWasDown = keyboardDown;
+    keyboardDown.fill(false);
     if (!device) return;
     for (int k = 0; k < KEY_COUNT; ++k) {
-        if (k == KEY_NONE || !(device->IsKeyDown(k) || PadHoldsKey(*device, k))) continue;
-        current[k] += 1;
+        if (k == KEY_NONE) continue;
+        keyboardDown[k] = device->IsKeyDown(k);
+        if (DeviceHolds(k)) current[k] += 1;
     }
     for (int m = 0; m < MODIFIER_COUNT; ++m)
         if (current[MODIFIER_KEYS[m]]) modifierCurrent[m] += 1;

@@ -3,9 +3,11 @@
 // systems the current run mode chooses.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "Event.h"
 #include "InputDevice.h"
+#include "KeyBindings.h"
 #include "KeyCodes.h"
 #include "System.h"
 
@@ -22,6 +24,13 @@ public:
     // The device polled each frame; without one every key reads as up.
     void SetDevice(const InputDevice* inputDevice) { device = inputDevice; }
     const InputDevice* Device() const { return device; }
+
+    // A key bound to an action holds that action's game key (KeyBindings.h) rather than its
+    // own game key; every other key holds itself as well.
+    KeyBindings bindings;
+    // The keyboard key that went down this frame, by its own code, bindings aside (the
+    // lowest code when several did); nothing when none did. For choosing a binding.
+    std::optional<int> KeyboardKeyTriggered() const;
 
     bool IsTriggered(int key) const { return current[key] >= 1 && held[key] == 0; }
     bool IsPressed(int key) const { return current[key] >= 1 && held[key] >= 1; }
@@ -47,6 +56,9 @@ public:
 
 private:
     void Poll();
+    // Whether the device holds `key` as the game sees it: the keyboard through the bindings,
+    // or the gamepad.
+    bool DeviceHolds(int key) const;
     void DispatchKeyEvents();
     void DispatchPlainEvents(int key);
     void DispatchCombinedEvents(int key, int modifier);
@@ -54,6 +66,8 @@ private:
     void Send(Event& event, bool triggered, int key);
 
     const InputDevice* device = nullptr;
+    std::array<bool, KEY_COUNT> keyboardDown{};
+    std::array<bool, KEY_COUNT> keyboardWasDown{};
 };
 
 }  // namespace Vantor

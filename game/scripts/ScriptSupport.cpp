@@ -75,7 +75,8 @@ void SetEmitterVolume(Entity entity, float volume) {
     // No channel: the sound did not load (reported then) or its voice was lost (reported
     // once below); the emitter stays silent without a message every frame.
     if (emitter.sound.channel.id == 0) return;
-    const SoundResult result = SoundManager::Instance().Device().SetVolume(emitter.sound.channel, volume);
+    const SoundResult result = SoundManager::Instance().SetChannelVolume(
+        emitter.sound.channel, volume, emitter.sound.looping ? SoundMix::Music : SoundMix::Effects);
     CheckResult(result);
     if (result == SOUND_ERR_INVALID_HANDLE) emitter.sound.channel = {};
 }

@@ -233,3 +233,36 @@ TEST(SoundManagerTest, AChangedFileReplacesTheCachedSoundAndABrokenOneKeepsIt) {
     EXPECT_FALSE(sounds.Reload((folder / "never-loaded.ogg").string()));
     fs::remove_all(folder);
 }
+
+// The player's music volume scales loops (and sounds played through their entry) at once,
+// the loop already sounding included; the effects volume scales one-shots; neither touches
+// the other's sounds.
+TEST(SoundManagerTest, MusicAndEffectsVolumesScaleTheirOwnSounds) {
+    OpenAlSoundDevice& device = UseLoopbackDevice();
+    MoveReverbAway();
+    SoundManager& sounds = SoundManager::Instance();
+    sounds.GetSound(TONE, 1.f, true);
+    const float loop = Render(device, 0.25f).Rms(0, 4 * FRAME);
+    ASSERT_GT(loop, SOUNDING);
+    sounds.SetMixVolume(SoundMix::Effects, 0.25f);
+    EXPECT_NEAR(Render(device, 0.25f).Rms(0, 4 * FRAME) / loop, 1.f, 0.03f) << "effects leave the loop alone";
+    sounds.SetMixVolume(SoundMix::Music, 0.5f);
+    EXPECT_NEAR(Render(device, 0.25f).Rms(0, 4 * FRAME) / loop, 0.5f, 0.03f) << "the playing loop follows at once";
+    sounds.SetMixVolume(SoundMix::Music, 0.f);
+    EXPECT_LT(Render(device, 0.25f).Rms(0, 4 * FRAME), SILENCE);
+
+    // Alone now (the loop is silent): one-shots at the effects volume, whatever the music's.
+    const std::string shot = AUDIO_DATA + "tone.wav";
+    sounds.SetMixVolume(SoundMix::Effects, 1.f);
+    PlaySoundOnce(shot, 1.f);
+    const float full = Render(device, 0.25f).Rms(0, 4 * FRAME);
+    Render(device, 0.5f);  // let it end
+    sounds.SetMixVolume(SoundMix::Effects, 0.25f);
+    PlaySoundOnce(shot, 1.f);
+    const float quarter = Render(device, 0.25f).Rms(0, 4 * FRAME);
+    ASSERT_GT(full, SOUNDING);
+    EXPECT_NEAR(quarter / full, 0.25f, 0.03f);
+    EXPECT_FLOAT_EQ(sounds.MixVolume(SoundMix::Music), 0.f);
+    sounds.SetMixVolume(SoundMix::Music, 7.f);
+    EXPECT_FLOAT_EQ(sounds.MixVolume(SoundMix::Music), 1.f) << "clamped";
+}

@@ -35,6 +35,8 @@ TEST(Gamepad, ButtonsAndAxesHoldTheirKeys) {
         {"stick right runs right", PAD_BUTTON_COUNT, PAD_LEFT_X, 0.8f, KEY_D},
         {"d-pad left", PAD_DPAD_LEFT, PAD_AXIS_COUNT, 0.f, KEY_A},
         {"d-pad right", PAD_DPAD_RIGHT, PAD_AXIS_COUNT, 0.f, KEY_D},
+        {"d-pad up moves the menus' marker up", PAD_DPAD_UP, PAD_AXIS_COUNT, 0.f, KEY_UP},
+        {"d-pad down moves it down", PAD_DPAD_DOWN, PAD_AXIS_COUNT, 0.f, KEY_DOWN},
         {"south jumps", PAD_SOUTH, PAD_AXIS_COUNT, 0.f, KEY_SPACE},
         {"right trigger is the left button", PAD_BUTTON_COUNT, PAD_RIGHT_TRIGGER, 1.f, KEY_LMB},
         {"left trigger is the right button", PAD_BUTTON_COUNT, PAD_LEFT_TRIGGER, 1.f, KEY_RMB},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,4 +155,40 @@ TEST_F(InputManagerTest, InputTheGameDoesNotOwnReachesOnlyTheEditorsListeners) {
     EXPECT_FALSE(Heard(24, stopped).empty());
     EXPECT_FALSE(Heard(19, stopped).empty());
     EXPECT_EQ(Frame({KEY_LEFT}), (std::vector<std::string>{"19:KeyPressEvent: 36 with 1 repeats."}));
+}
+
+// A rebound action's game key follows the key bound to it, and no longer its own; a key
+// bound to an action still holds itself (the menus and the editor keep it); the gamepad keeps
+// its mapping.
+TEST_F(InputManagerTest, BoundKeysHoldTheirActionsGameKeys) {
+    input.bindings.Bind(KeyAction::Jump, KEY_W);
+    EXPECT_EQ(Heard(7, Frame({KEY_W})), (std::vector<std::string>{"KeyTriggeredEvent: 32", "KeyTriggeredEvent: 48"}));
+    Frame({});
+    EXPECT_TRUE(Heard(7, Frame({KEY_SPACE})).empty()) << "Space is no longer bound";
+    EXPECT_EQ(input.KeyboardKeyTriggered(), std::optional<int>(KEY_SPACE)) << "what a rebinding screen sees";
+    Frame({});
+    EXPECT_EQ(input.KeyboardKeyTriggered(), std::nullopt);
+
+    // A key another action holds is handed over: that action takes the old key.
+    input.bindings.Bind(KeyAction::RunRight, KEY_W);
+    EXPECT_EQ(input.bindings.KeyOf(KeyAction::Jump), KEY_D);
+    EXPECT_EQ(Heard(7, Frame({KEY_D})), (std::vector<std::string>{"KeyTriggeredEvent: 48"}));
+}
+
+TEST(KeyBindings, NamesReadBackAndOnlyBindableKeysHaveThem) {
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        const char* name = KeyName(key);
+        EXPECT_EQ(IsBindableKey(key), name != nullptr);
+        if (name) EXPECT_EQ(KeyFromName(name), std::optional<int>(key)) << name;
+    }
+    for (int key : std::initializer_list<int>{KEY_A, KEY_Z, KEY_0, KEY_SPACE, KEY_ESCAPE, KEY_LEFT, KEY_ENTER}) EXPECT_TRUE(IsBindableKey(key));
+    for (int key : std::initializer_list<int>{KEY_F1, KEY_F11, KEY_LMB, KEY_RMB, KEY_SHIFT, KEY_CTRL, KEY_NONE, KEY_NUM0, -1, KEY_COUNT})
+        EXPECT_FALSE(IsBindableKey(key)) << key;
+    EXPECT_EQ(KeyFromName("space"), std::optional<int>(KEY_SPACE));
+    EXPECT_EQ(KeyFromName("F1"), std::nullopt);
+    EXPECT_EQ(KeyFromName(""), std::nullopt);
+    EXPECT_TRUE(KeyBindings{}.Valid());
+    KeyBindings twice;
+    twice.keys[0] = twice.keys[1];
+    EXPECT_FALSE(twice.Valid());
 }
