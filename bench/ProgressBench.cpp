@@ -1,12 +1,18 @@
-// Saving the player's progress happens inside a frame (at its end): the text of a whole
-// game's progress and its atomic replacement on disk, which flushes the file to the device.
+// Saving the player's progress: the text of a whole game's progress, its atomic replacement
+// on disk (which flushes the file to the device, and takes the writer thread's time), and
+// what a frame pays for a save (the text and handing it to the writer thread). Each timed
+// benchmark also reports its slowest iteration ("worst_us"): a frame notices the worst, not
+// the mean.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "engine/core/BackgroundWriter.h"
 #include "game/Progress.h"
 
 using namespace Vantor;
@@ -37,13 +43,48 @@ void ProgressTextOfAWholeGame(benchmark::State& state) {
 }
 BENCHMARK(ProgressTextOfAWholeGame);
 
+std::filesystem::path BenchFolder() {
+    return std::filesystem::temp_directory_path() / ("vantor-progress-bench-" + std::to_string(::getpid()));
+}
+
+// Runs `step` once per iteration and reports the slowest iteration in microseconds.
+template <typename Step>
+void TimedWithWorst(benchmark::State& state, Step step) {
+    using Clock = std::chrono::steady_clock;
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        step();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    state.counters["worst_us"] = worst;
+}
+
+// The whole save on the calling thread: what the writer thread spends per file.
 void SaveProgressOfAWholeGame(benchmark::State& state) {
     const SavedProgress progress = WholeGame();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vantor-progress-bench-" + std::to_string(::getpid()));
-    for (auto _ : state) benchmark::DoNotOptimize(SaveProgress(folder / "progress.json", progress));
+    const std::filesystem::path folder = BenchFolder();
+    TimedWithWorst(state, [&] { benchmark::DoNotOptimize(SaveProgress(folder / "progress.json", progress)); });
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveProgressOfAWholeGame)->Unit(benchmark::kMicrosecond);
+
+// What the frame pays when the keeper saves: the text, handed to the writer thread. One save
+// every iteration is far more often than a game saves (a soul, a checkpoint, a level).
+void SaveProgressAsAFrameSeesIt(benchmark::State& state) {
+    const SavedProgress progress = WholeGame();
+    const std::filesystem::path folder = BenchFolder();
+    {
+        BackgroundWriter writer;
+        TimedWithWorst(state, [&] {
+            std::string text;
+            ProgressText(progress, text);
+            writer.Write((folder / "progress.json").string(), std::move(text));
+        });
+        writer.Wait();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(SaveProgressAsAFrameSeesIt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/BackgroundWriter.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
@@ -326,12 +327,23 @@ bool IsPlayLevel(const std::string& level) {
     return true;
 }
 
+namespace {
+
+// The keeper's writer thread; it outlives the keeper's resets (Start and Stop wait for it).
+BackgroundWriter& ProgressWriter() {
+    static BackgroundWriter writer;
+    return writer;
+}
+
+}  // namespace
+
 ProgressKeeper& ProgressKeeper::Instance() {
     static ProgressKeeper keeper;
     return keeper;
 }
 
 void ProgressKeeper::Start(fs::path file) {
+    WaitForWrites();
     *this = ProgressKeeper();
     active = !file.empty();
     path = std::move(file);
@@ -346,7 +358,12 @@ void ProgressKeeper::Start(fs::path file) {
     }
 }
 
-void ProgressKeeper::Stop() { *this = ProgressKeeper(); }
+void ProgressKeeper::Stop() {
+    WaitForWrites();
+    *this = ProgressKeeper();
+}
+
+void ProgressKeeper::WaitForWrites() { ProgressWriter().Wait(); }
 
 bool ProgressKeeper::Continue(std::string& levelName) {
     if (!CanContinue()) return false;
@@ -417,14 +434,22 @@ void ProgressKeeper::FrameEnded() {
 }
 
 void ProgressKeeper::Flush() {
-    if (!active || !IsPlayLevel(SceneManager::Instance().currentLevel) || !pendingLevel.empty()) return;
-    lastSaved.reset();
-    FrameEnded();
+    if (active && IsPlayLevel(SceneManager::Instance().currentLevel) && pendingLevel.empty()) {
+        lastSaved.reset();
+        FrameEnded();
+    }
+    WaitForWrites();
 }
 
 void ProgressKeeper::Write(const SavedProgress& progress) {
     saved = progress;
-    if (SaveProgress(path, progress)) ++saves;
+    std::string text;
+    if (!ProgressText(progress, text)) {
+        std::cerr << "Progress: a position is not a finite number; " << path.string() << " is unchanged\n";
+        return;
+    }
+    ProgressWriter().Write(path.string(), std::move(text));
+    ++saves;
 }
 
 }  // namespace Vantor

@@ -86,6 +86,9 @@ bool IsPlayLevel(const std::string& level);
 // of a frame in which a soul was collected, a checkpoint reached, the level changed or the
 // abilities unlocked, when an ending is reached, and at quit. Saves happen only while a play
 // level is current, so the title screen and a game reset never overwrite what was saved.
+// A save makes the file's text in the frame and leaves the disk to a writer thread
+// (BackgroundWriter), so the frame does not wait for the file to reach the device; Flush and
+// Stop wait for the last write.
 class ProgressKeeper {
 public:
     static ProgressKeeper& Instance();
@@ -108,9 +111,12 @@ public:
 
     // Called at the end of every frame.
     void FrameEnded();
-    // Called at quit: saves the game in play.
+    // Called at quit: saves the game in play and returns once every save is on disk.
     void Flush();
+    // Returns once every save handed to the writer thread is on disk.
+    void WaitForWrites();
 
+    // Saves handed to the writer thread since Start.
     std::uint64_t SaveCount() const { return saves; }
     const std::optional<SavedProgress>& Saved() const { return saved; }
 

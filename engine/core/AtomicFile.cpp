@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -22,7 +23,7 @@ constexpr std::size_t SUFFIX_LENGTH = 6;
 // Attempts at a free temporary name before giving up (each name is random).
 constexpr int NAME_ATTEMPTS = 16;
 
-std::uint64_t rewriteCount = 0;
+std::atomic<std::uint64_t> rewriteCount = 0;
 
 // Closes the descriptor when it goes out of scope.
 struct Descriptor {
@@ -55,7 +56,7 @@ bool WriteAll(int descriptor, const std::string& contents) {
 
 std::string RandomSuffix() {
     static constexpr char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof(LETTERS) - 2);
     std::string suffix(SUFFIX_LENGTH, ' ');
     for (char& letter : suffix) letter = LETTERS[pick(generator)];

@@ -22,7 +22,8 @@ std::string TemporaryFileName(const std::string& fileName, long pid, const std::
 // True when `entryName` has the form TemporaryFileName gives; `pid` is then the writer's.
 bool IsTemporaryFileName(const std::string& entryName, long& pid);
 
-// Number of files replaced by WriteFileAtomically since start-up.
+// Number of files replaced by WriteFileAtomically since start-up. WriteFileAtomically may run
+// on several threads at once (for different paths).
 std::uint64_t FileRewriteCount();
 
 }  // namespace Vantor

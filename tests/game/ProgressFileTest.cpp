@@ -196,6 +196,7 @@ TEST_F(ProgressFolder, TheKeeperSavesChangesInPlayLevelsOnly) {
     status.checkpoints.push_back({{7.5f, -2.f}, "Level 15.json"});
     keeper.FrameEnded();
     EXPECT_EQ(keeper.SaveCount(), 2u);
+    keeper.WaitForWrites();
     const ProgressLoadResult saved = LoadProgress(path);
     ASSERT_TRUE(saved.progress);
     EXPECT_EQ(saved.progress->level, "Level 15.json");
@@ -221,6 +222,7 @@ TEST_F(ProgressFolder, TheKeeperSavesChangesInPlayLevelsOnly) {
     scenes.currentLevel = "Level 28.json";
     ++scenes.loadCount;
     keeper.FrameEnded();
+    keeper.WaitForWrites();
     const ProgressLoadResult ended = LoadProgress(path);
     ASSERT_TRUE(ended.progress);
     EXPECT_EQ(ended.progress->ending, "kavi");
