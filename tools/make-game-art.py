@@ -496,6 +496,7 @@ def words():
     text_image("TitleAskNewGame.png", ["Start a new game?", "The saved game will be replaced.", ""], 640, 260,
                size=34, backdrop=(24, 18, 44, 252))
     button("TitleControls.png", "Controls")
+    button("TitleOptions.png", "Options")
     button("TitleCredits.png", "Credits")
     button("TitleQuit.png", "Quit")
     button("ScreenContinue.png", "Back to the menu")

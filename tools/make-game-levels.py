@@ -2,8 +2,8 @@
 """Writes the game's levels into Resources/Levels/, lists them in Resources/Levels.json and
 gives their parts in the game's flow in Resources/LevelRoles.json.
 
-  Level 1   title screen: the name, Continue (with a saved game), New Game, Controls, Credits
-            and Quit
+  Level 1   title screen: the name, Continue (with a saved game), New Game, Options, Controls,
+            Credits and Quit
   Level 10  first level: run and jump, then the abilities (teleport, slow motion, worlds)
   Level 16  the hub: ways to the three soul levels, progress marks and the ending scene
   Level 15  Crystal Caverns   (crystal mole, element beetles)
@@ -341,8 +341,10 @@ def title(name="Level 1.json"):
     level.add("TitleScene", "Background", {SPRITE: sprite("TitleScene.png"), TRANSFORM: screen_transform(0, 0, 1280, 720, -10)})
     level.add("GameName", "Title", {SPRITE: sprite("TitleLogo.png"), TRANSFORM: screen_transform(0, 255, 640, 160, 5)})
     level.add("Subtitle", "Title", {SPRITE: sprite("TitleSubtitle.png"), TRANSFORM: screen_transform(0, 178, 640, 64, 5)})
-    for i, (button, picture) in enumerate((("StartBtn", "TitleStart.png"), ("ControlsBtn", "TitleControls.png"),
-                                           ("CreditsBtn", "TitleCredits.png"), ("QuitBtn", "TitleQuit.png"))):
+    # The names are the menus' action names (game/MenuControllerSystem.h).
+    for i, (button, picture) in enumerate((("StartBtn", "TitleStart.png"), ("OptionsBtn", "TitleOptions.png"),
+                                           ("HowToPlayBtn", "TitleControls.png"), ("CreditsBtn", "TitleCredits.png"),
+                                           ("QuitBtn", "TitleQuit.png"))):
         level.add(button, "Button", {SPRITE: sprite(picture), TRANSFORM: screen_transform(0, 20 - i * 85, 256, 72, 10),
                                      UI: "1;", LOGIC: logic(HOVER_BUTTON), STATS: stats()})
     # The credits picture opens over the buttons and closes when clicked.

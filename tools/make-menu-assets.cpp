@@ -1,6 +1,8 @@
 // Draws the menus' pictures: the buttons and titles with their words set in the shipped font
-// (Resources/Fonts/DejaVuSans.ttf, through FreeType), the pause background, the crosshair and
-// the controls picture, whose rows are the keys of the README's "How to play" table. Every
+// (Resources/Fonts/DejaVuSans.ttf, through FreeType), the pause background, the crosshair, the
+// options screen's rows and the selection marker, and the controls picture, whose rows are the
+// keys of the README's "How to play" table (the rebindable actions' key boxes are left empty:
+// the game writes the keys in force there). Every
 // picture is computed, so a run rewrites the same files. Built and run by
 // tools/make-menu-assets.sh from the repository root.
 #include <ft2build.h>
@@ -173,18 +175,21 @@ bool Crosshair() {
     return image.Save("Crosshair.png");
 }
 
-// The keys and actions of the README's "How to play" table, keyboard and mouse column.
+// The keys and actions of the README's "How to play" table, keyboard and mouse column. The
+// first four are the rebindable actions, whose keys the game writes (tools/make-menu-prefabs.py
+// places the lines in these rows).
 struct ControlRow {
     const char* key;
     const char* action;
 };
 constexpr ControlRow CONTROL_ROWS[] = {
-    {"A / D", "run left / right"},
-    {"Space", "jump"},
+    {"", "run left"},
+    {"", "run right"},
+    {"", "jump"},
+    {"", "pause"},
     {"Mouse", "aim"},
     {"Left button", "hold in the air: slow time; release: teleport or ride"},
     {"Right button", "switch between the light and the dark world"},
-    {"Esc", "pause"},
     {"F11", "full screen / window"},
     {"F6", "vsync on / off"},
     {"F5", "editor on / off"},
@@ -197,7 +202,7 @@ bool Controls(Typesetter& type) {
     Image image(WIDTH, HEIGHT);
     image.Framed(4.f, 4.f, WIDTH - 5.f, HEIGHT - 5.f, 36.f, 5.f, BUTTON_EDGE, PANEL_FILL);
     type.Centred(image, "How to Play", WIDTH / 2.f, 70.f, 60, WIDTH - 80.f, GOLD);
-    constexpr float FIRST_ROW = 150.f, ROW_HEIGHT = 52.f, KEY_LEFT = 90.f, KEY_RIGHT = 370.f;
+    constexpr float FIRST_ROW = 140.f, ROW_HEIGHT = 48.f, KEY_LEFT = 90.f, KEY_RIGHT = 370.f;
     for (std::size_t i = 0; i < std::size(CONTROL_ROWS); ++i) {
         const float centre = FIRST_ROW + ROW_HEIGHT * static_cast<float>(i);
         image.RoundedRect(KEY_LEFT, centre - 20.f, KEY_RIGHT, centre + 20.f, 10.f, KEY_FILL);
@@ -207,6 +212,50 @@ bool Controls(Typesetter& type) {
     }
     type.Centred(image, "Click to close", WIDTH / 2.f, HEIGHT - 48.f, 28, WIDTH - 80.f, BUTTON_EDGE);
     return image.Save("Controls.png");
+}
+
+// A row of the options screen: its label on the left; the right part is left for the value
+// the game writes and, for a volume, its two buttons.
+bool OptionRow(Typesetter& type, const std::string& file, const std::string& label) {
+    constexpr int WIDTH = 1000, HEIGHT = 90;
+    Image image(WIDTH, HEIGHT);
+    image.Framed(2.f, 2.f, WIDTH - 3.f, HEIGHT - 3.f, 20.f, 3.f, BUTTON_EDGE, BUTTON_FILL);
+    type.Draw(image, label, 40.f, HEIGHT / 2.f + 0.365f * 40.f, 40, TEXT);
+    return image.Save(file);
+}
+
+// A small square button with a sign: less or more.
+bool SignButton(const std::string& file, bool more) {
+    constexpr int SIZE = 80;
+    Image image(SIZE, SIZE);
+    image.Framed(2.f, 2.f, SIZE - 3.f, SIZE - 3.f, 16.f, 3.f, BUTTON_EDGE, BUTTON_FILL);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = x + 0.5f - SIZE / 2.f, dy = y + 0.5f - SIZE / 2.f;
+            const float bar = std::max(std::fabs(dx) - 18.f, std::fabs(dy) - 3.5f);
+            const float stem = std::max(std::fabs(dy) - 18.f, std::fabs(dx) - 3.5f);
+            const float distance = more ? std::min(bar, stem) : bar;
+            image.Blend(x, y, TEXT, std::clamp(0.5f - distance, 0.f, 1.f));
+        }
+    return image.Save(file);
+}
+
+// The keyboard's and gamepad's selection: a gold triangle pointing right.
+bool Marker() {
+    constexpr int SIZE = 64;
+    Image image(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            // Inside when left of the two slanted edges and right of the back edge.
+            const float back = 12.f - px;
+            const float upper = (py - 8.f) * 0.8f - (px - 12.f) * 0.6f;
+            const float lower = (56.f - py) * 0.8f - (px - 12.f) * 0.6f;
+            const float outside = std::max(back, std::max(-upper, -lower));
+            image.Blend(x, y, {0.f, 0.f, 0.f, 0.7f}, std::clamp(2.5f - outside, 0.f, 1.f));
+            image.Blend(x, y, GOLD, std::clamp(0.5f - outside, 0.f, 1.f));
+        }
+    return image.Save("MenuMarker.png");
 }
 
 }  // namespace
@@ -230,6 +279,20 @@ int main() {
     ok &= Button(type, "ButtonYes.png", "Yes");
     ok &= Button(type, "ButtonNo.png", "No");
     ok &= Button(type, "ButtonStart.png", "Start");
+    ok &= Button(type, "ButtonOptions.png", "Options");
+    ok &= Button(type, "ButtonBack.png", "Back");
+    ok &= Title(type, "OptionsTitle.png", "Options", 640, 150, 100);
+    ok &= OptionRow(type, "OptionMusic.png", "Music volume");
+    ok &= OptionRow(type, "OptionEffects.png", "Effects volume");
+    ok &= OptionRow(type, "OptionFullScreen.png", "Full screen");
+    ok &= OptionRow(type, "OptionVsync.png", "Vsync");
+    ok &= OptionRow(type, "OptionRunLeft.png", "Run left");
+    ok &= OptionRow(type, "OptionRunRight.png", "Run right");
+    ok &= OptionRow(type, "OptionJump.png", "Jump");
+    ok &= OptionRow(type, "OptionPause.png", "Pause");
+    ok &= SignButton("ButtonLess.png", false);
+    ok &= SignButton("ButtonMore.png", true);
+    ok &= Marker();
     ok &= Controls(type);
     if (!ok) std::fprintf(stderr, "make-menu-assets: a picture could not be written\n");
     return ok ? 0 : 1;

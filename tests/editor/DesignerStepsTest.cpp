@@ -238,7 +238,8 @@ TEST_F(DocumentTest, NewSceneStartsAnEmptyHistoryWithTheCrosshairAndTheMenus) {
     auto menus = World().GetSystem<MenuControllerSystem>();
     ASSERT_NE(menus, nullptr);
     ASSERT_FALSE(menus->menuEntities.empty());
-    for (Entity entity : menus->menuEntities) EXPECT_TRUE(World().IsAlive(entity));
+    for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
+        EXPECT_TRUE(World().IsAlive(menus->menuEntities[slot]));
     EXPECT_EQ(World().GetHierarchyInfo(menus->menuEntities.front()).name, "crosshair");
     EXPECT_FALSE(World().Systems().gameIsRunning);
 }

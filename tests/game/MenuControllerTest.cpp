@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/audio/SoundManager.h"
+#include "engine/core/InputManager.h"
 #include "engine/graphics/GraphicsSystem.h"
+#include "game/Settings.h"
 #include "game/CameraSystem.h"
 #include "game/UISystem.h"
 #include "tests/game/MenuTestSupport.h"
@@ -13,22 +16,36 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class MenuControllerTest : public MenuScenario {};
+class MenuControllerTest : public MenuScenario {
+protected:
+    void OpenOptionsFromThePause() {
+        Script("0 down Escape\n1 up Escape\n");
+        Frames(2);
+        Click(Menu("OptionsBtn"));
+    }
+};
 
-const Names FULL_PAUSE_MENU = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "QuitBtn", "MainMenuBtn"};
+const Names FULL_PAUSE_MENU = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "OptionsBtn", "QuitBtn", "MainMenuBtn"};
+const Names CONTROLS = {"HowToPlay", "HowToPlayRunLeft", "HowToPlayRunRight", "HowToPlayJump", "HowToPlayPause"};
 
 TEST_F(MenuControllerTest, MenusTakeTheLowestIdsAndStartHiddenButTheCrosshair) {
     Play(MENU_LEVEL);
-    const std::size_t count = std::size(MenuControllerSystem::MENU_PREFABS) + std::size(MenuControllerSystem::DIALOG_PREFABS);
-    Names made;
-    for (Entity id = 0; id < count; ++id) made.push_back(World().GetHierarchyInfo(id).name);
-    EXPECT_EQ(made, (Names{"crosshair", "MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "QuitBtn",
-                           "MainMenuBtn", "HowToPlay", "ExitBtn", "MainMenuTitle", "YesBtn", "NoBtn"}));
+    const std::size_t count = MenuControllerSystem::MADE_AT_LOAD;
+    for (Entity id = 0; id < count; ++id) EXPECT_EQ(World().GetHierarchyInfo(id).name, MenuControllerSystem::MENU_SLOTS[id].prefab);
     EXPECT_EQ(World().GetHierarchyInfo(static_cast<Entity>(count)).name, "Floor");  // the level follows
     EXPECT_TRUE(ShownMenus().empty());
     EXPECT_TRUE(Shown(Menu("crosshair")));
     // The offsets are the prefab positions, kept for every entity.
-    EXPECT_EQ(menus->menuOffsets.size(), count);
+    EXPECT_EQ(menus->menuOffsets.size(), MenuControllerSystem::SLOT_COUNT);
+    // The options screen is made when it first opens, after the level's entities, at the camera.
+    EXPECT_EQ(Menu("OptionsTitle"), NO_ENTITY);
+    CameraState::Instance().position = {50.f, 20.f};
+    menus->screen = MenuScreen::Options;
+    menus->UpdateMenus();
+    ASSERT_NE(Menu("OptionsTitle"), NO_ENTITY);
+    EXPECT_GT(Menu("OptionsTitle"), Named("Floor")) << "after the level's entities";
+    EXPECT_TRUE(Shown(Menu("OptionsTitle")));
+    EXPECT_EQ(Position(Menu("OptionsTitle")), glm::vec2(50.f, 20.f) + menus->menuOffsets[MenuControllerSystem::MADE_AT_LOAD + 4]);
     EXPECT_EQ(menus->menuOffsets[4], Position(Menu("Resume")));
 }
 
@@ -80,7 +97,7 @@ TEST_F(MenuControllerTest, MainMenuThenYesSchedulesTheMainMenuLevelAndResetsTheP
     EXPECT_FALSE(status().endingStarted);
     EXPECT_FALSE(status().startFadeSent);
     EXPECT_FALSE(status().abilitiesUnlocked);
-    EXPECT_FALSE(menus->mainMenuConfirm);
+    EXPECT_EQ(menus->screen, MenuScreen::None);
     // The load (twice, for the repeat) resumes the game with every menu hidden.
     Frames(3);
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
@@ -108,12 +125,12 @@ TEST_F(MenuControllerTest, ControlsPictureOpensFromItsButtonAndClosesOnItself) {
     Frames(2);
     SoundRequests::Instance().Clear();
     Click(Menu("HowToPlayBtn"));
-    EXPECT_TRUE(menus->howToPlayShown);
+    EXPECT_EQ(menus->screen, MenuScreen::HowToPlay);
     EXPECT_TRUE(Shown(Menu("HowToPlay")));
     EXPECT_EQ(LastSound(), MenuControllerSystem::BUTTON_SOUND);
     // The picture's own name would open it again: its place in the menu makes it the closer.
     Click(Menu("HowToPlay"));
-    EXPECT_FALSE(menus->howToPlayShown);
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
     EXPECT_FALSE(Shown(Menu("HowToPlay")));
     EXPECT_EQ(SoundRequests::Instance().Recorded().size(), 2u);
 }
@@ -153,38 +170,42 @@ TEST_F(MenuControllerTest, ClicksAreIgnoredWhileTheGameIsStopped) {
     World().Systems().gameIsRunning = false;
     Click(Menu("QuitBtn"));
     Click(Named("StartBtn"));
-    EXPECT_FALSE(menus->quitConfirm);
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
     EXPECT_FALSE(status().startFadeSent);
     EXPECT_EQ(ShownMenus(), FULL_PAUSE_MENU);
 }
 
-// The special levels show an open confirmation while not paused, with the background.
+// The special levels show an open confirmation while not paused, with the background; any
+// level shows the controls picture (with the keys in force) without the pause menu.
 TEST_F(MenuControllerTest, MainMenuLevelShowsItsQuitDialogWithoutPausing) {
     Play(MAIN_MENU_LEVEL);
-    menus->quitConfirm = true;
+    menus->screen = MenuScreen::QuitConfirm;
     menus->UpdateMenus();
     EXPECT_EQ(ShownMenus(), (Names{"MainMenu_Bg", "ExitBtn", "YesBtn", "NoBtn"}));
-    menus->quitConfirm = false;
-    menus->howToPlayShown = true;
+    menus->screen = MenuScreen::HowToPlay;
+    menus->UpdateMenus();
+    EXPECT_EQ(ShownMenus(), CONTROLS);
+    Play(MENU_LEVEL);
+    menus->screen = MenuScreen::HowToPlay;
+    menus->UpdateMenus();
+    EXPECT_EQ(ShownMenus(), CONTROLS);
+    EXPECT_EQ(TextOf("HowToPlayJump"), "Space");
+    // Elsewhere a question asked while playing is not shown.
+    menus->screen = MenuScreen::QuitConfirm;
     menus->UpdateMenus();
     EXPECT_TRUE(ShownMenus().empty());
-    // Elsewhere, play keeps only the controls picture open.
-    Play(MENU_LEVEL);
-    menus->howToPlayShown = true;
-    menus->UpdateMenus();
-    EXPECT_EQ(ShownMenus(), (Names{"HowToPlay"}));
 }
 
 TEST_F(MenuControllerTest, UpdateAfterTheRunEndedHidesEverythingButTheCrosshair) {
     Play(MENU_LEVEL);
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
-    menus->quitConfirm = true;
+    menus->screen = MenuScreen::QuitConfirm;
     appState.running = false;
     menus->UpdateMenus();
     appState.running = true;
     EXPECT_TRUE(ShownMenus().empty());
-    EXPECT_FALSE(menus->quitConfirm);
+    EXPECT_EQ(menus->screen, MenuScreen::None);
     EXPECT_TRUE(Shown(Menu("crosshair")));
 }
 
@@ -226,6 +247,128 @@ TEST_F(MenuControllerTest, LevelLoadPutsTheInterfaceAtTheStartCamera) {
     EXPECT_EQ(ui.lastCameraPosition, glm::vec3(300.f, -20.f, 0.f));
 }
 
+// ---- options -----------------------------------------------------------------------------
+
+// A script pressing each key in turn, one frame down and one up: "Down", or "pad DpadDown"
+// for a gamepad button.
+std::string Presses(const std::vector<std::string>& keys) {
+    std::string script;
+    int frame = 0;
+    for (const std::string& key : keys) {
+        const bool pad = key.rfind("pad ", 0) == 0;
+        const std::string name = pad ? key.substr(4) : key;
+        script += std::to_string(frame++) + (pad ? " pad down " : " down ") + name + "\n";
+        script += std::to_string(frame++) + (pad ? " pad up " : " up ") + name + "\n";
+    }
+    return script;
+}
+
+TEST_F(MenuControllerTest, OptionsOpenFromThePauseMenuAndApplyEachChangeAtOnce) {
+    Play(MENU_LEVEL);
+    OpenOptionsFromThePause();
+    EXPECT_EQ(menus->screen, MenuScreen::Options);
+    const Names shown = ShownMenus();
+    for (const char* part : {"MainMenu_Bg", "OptionsTitle", "MusicRow", "MusicDown", "JumpRow", "OptionsBack", "PauseValue"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), part), shown.end()) << part;
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Resume"), shown.end());
+    EXPECT_EQ(TextOf("MusicValue"), "100%");
+    EXPECT_EQ(TextOf("FullScreenValue"), "On");
+    EXPECT_EQ(TextOf("RunLeftValue"), "A");
+    EXPECT_EQ(TextOf("PauseValue"), "Escape");
+
+    Click(Menu("MusicDown"));
+    Click(Menu("MusicDown"));
+    EXPECT_EQ(TextOf("MusicValue"), "80%");
+    EXPECT_FLOAT_EQ(SoundManager::Instance().MixVolume(SoundMix::Music), 0.8f);
+    Click(Menu("EffectsUp"));
+    EXPECT_EQ(TextOf("EffectsValue"), "100%") << "held at the top";
+    Click(Menu("EffectsDown"));
+    EXPECT_FLOAT_EQ(SoundManager::Instance().MixVolume(SoundMix::Effects), 0.9f);
+    Click(Menu("VsyncRow"));
+    EXPECT_EQ(TextOf("VsyncValue"), "Off");
+    EXPECT_FALSE(SettingsKeeper::Instance().Current().vsync);
+    EXPECT_EQ(LastSound(), MenuControllerSystem::BUTTON_SOUND);
+
+    Click(Menu("OptionsBack"));
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
+    EXPECT_EQ(ShownMenus(), FULL_PAUSE_MENU);
+    EXPECT_EQ(TextOf("MusicValue"), "") << "hidden lines draw nothing";
+}
+
+// A key row waits for the next key; a key that cannot be bound is passed over; the key chosen
+// drives the game's action and shows on the controls picture.
+TEST_F(MenuControllerTest, AKeyRowTakesTheNextBindableKey) {
+    Play(MENU_LEVEL);
+    OpenOptionsFromThePause();
+    Click(Menu("JumpRow"));
+    EXPECT_EQ(menus->ChoosingKeyFor(), std::optional<KeyAction>(KeyAction::Jump));
+    EXPECT_EQ(TextOf("JumpValue"), "Press a key");
+    Script(Presses({"F1", "W"}));
+    Frames(2);
+    EXPECT_TRUE(menus->ChoosingKeyFor()) << "F1 stays a debug key";
+    Frames(2);
+    EXPECT_FALSE(menus->ChoosingKeyFor());
+    EXPECT_EQ(TextOf("JumpValue"), "W");
+    EXPECT_EQ(World().GetSystem<InputManager>()->bindings.KeyOf(KeyAction::Jump), KEY_W);
+    EXPECT_EQ(SettingsKeeper::Instance().Current().keys.KeyOf(KeyAction::Jump), KEY_W);
+    // A key another action has changes hands: run right takes W, and jump gets run right's D.
+    Click(Menu("RunRightRow"));
+    Script(Presses({"W"}));
+    Frames(2);
+    EXPECT_EQ(TextOf("RunRightValue"), "W");
+    EXPECT_EQ(TextOf("JumpValue"), "D");
+
+    Click(Menu("OptionsBack"));
+    Click(Menu("HowToPlayBtn"));
+    EXPECT_EQ(TextOf("HowToPlayJump"), "D");
+    EXPECT_EQ(TextOf("HowToPlayRunRight"), "W");
+    EXPECT_EQ(TextOf("HowToPlayRunLeft"), "A");
+}
+
+// The keyboard and the gamepad mark and run every button of the pause menu and the options
+// screen; a row's key is chosen from the keyboard, the arrows included, and going back closes
+// the options.
+TEST_F(MenuControllerTest, TheKeyboardAndTheGamepadReachEveryOption) {
+    Play(MENU_LEVEL);
+    Script("0 down Escape\n1 up Escape\n");
+    Frames(3);
+    // Resume, How to Play, Options: the third.
+    Script(Presses({"Down", "pad DpadDown", "Down", "Enter"}));
+    Frames(6);
+    EXPECT_EQ(menus->Marked(), Menu("OptionsBtn"));
+    EXPECT_TRUE(Shown(Menu("MenuMarker")));
+    Frames(2);
+    ASSERT_EQ(menus->screen, MenuScreen::Options);
+    EXPECT_FALSE(Shown(Menu("MenuMarker"))) << "a new screen starts unmarked";
+
+    // Music's lower button is the first; the gamepad's south button runs it.
+    Script(Presses({"pad DpadDown", "pad South", "Right", "Space", "Space"}));
+    Frames(4);
+    EXPECT_EQ(TextOf("MusicValue"), "90%");
+    Frames(6);
+    EXPECT_EQ(menus->Marked(), Menu("MusicUp"));
+    EXPECT_EQ(TextOf("MusicValue"), "100%");
+    EXPECT_EQ(Position(Menu("MenuMarker")).y, Position(Menu("MusicUp")).y);
+
+    // Effects' two buttons, full screen, vsync, run left, run right, jump.
+    Script(Presses({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter", "Up"}));
+    Frames(16);
+    EXPECT_EQ(menus->Marked(), Menu("JumpRow"));
+    EXPECT_EQ(menus->ChoosingKeyFor(), std::optional<KeyAction>(KeyAction::Jump));
+    Frames(2);
+    EXPECT_EQ(TextOf("JumpValue"), "Up") << "the arrow is taken as the key, not as a move";
+    EXPECT_EQ(menus->Marked(), Menu("JumpRow"));
+
+    // The full screen row by the gamepad, then back with its Start button.
+    Script(Presses({"pad DpadUp", "pad DpadUp", "pad DpadUp", "pad DpadUp", "pad South", "pad Start"}));
+    Frames(10);
+    EXPECT_EQ(menus->Marked(), Menu("FullScreenRow"));
+    EXPECT_EQ(TextOf("FullScreenValue"), "Off");
+    Frames(2);
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
+    EXPECT_TRUE(World().Systems().gameIsPaused);
+}
+
 // ---- faults ------------------------------------------------------------------------------
 
 TEST_F(MenuControllerTest, AMissingPrefabIsNamedOnceAndTheRestOfTheMenuWorks) {
@@ -241,13 +384,14 @@ TEST_F(MenuControllerTest, AMissingPrefabIsNamedOnceAndTheRestOfTheMenuWorks) {
     EXPECT_EQ(Menu("PausedTexture"), NO_ENTITY);
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
-    EXPECT_EQ(ShownMenus(), (Names{"MainMenu_Bg", "HowToPlayBtn", "Resume", "QuitBtn", "MainMenuBtn"}));
+    EXPECT_EQ(ShownMenus(), (Names{"MainMenu_Bg", "HowToPlayBtn", "Resume", "OptionsBtn", "QuitBtn", "MainMenuBtn"}));
     // Every other entry keeps its own action, though the ids after the gap moved up.
     Click(Menu("QuitBtn"));
-    EXPECT_TRUE(menus->quitConfirm);
+    EXPECT_EQ(menus->screen, MenuScreen::QuitConfirm);
     Click(Menu("NoBtn"));
+    Click(Menu("HowToPlayBtn"));
     Click(Menu("HowToPlay"));
-    EXPECT_FALSE(menus->howToPlayShown);
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
     Click(Menu("Resume"));
     EXPECT_FALSE(World().Systems().gameIsPaused);
 }
@@ -259,7 +403,7 @@ TEST_F(MenuControllerTest, AClickOnAnEntityDestroyedThisFrameDoesNothing) {
     const Entity quit = Menu("QuitBtn");
     World().DestroyEntity(quit);
     Click(quit);
-    EXPECT_FALSE(menus->quitConfirm);
+    EXPECT_EQ(menus->screen, MenuScreen::Paused);
     // The menu goes on answering the clicks that follow.
     Click(Named("StartBtn"));
     EXPECT_TRUE(status().startFadeSent);
@@ -276,8 +420,9 @@ TEST_F(MenuControllerTest, APauseWhileALevelTransitionIsPendingEndsInAPlayableLe
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
     EXPECT_FALSE(systems.transitionPending);
     EXPECT_FALSE(systems.gameIsPaused);
-    ASSERT_EQ(menus->menuEntities.size(), std::size(MenuControllerSystem::MENU_PREFABS));
-    for (Entity entity : menus->menuEntities) EXPECT_TRUE(World().IsAlive(entity));
+    ASSERT_EQ(menus->menuEntities.size(), MenuControllerSystem::SLOT_COUNT);
+    for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
+        EXPECT_TRUE(World().IsAlive(menus->menuEntities[slot]));
     // And a pause right after the load shows the new level's menus.
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
@@ -288,7 +433,6 @@ TEST_F(MenuControllerTest, ClearingTheSceneEmptiesTheMenuListsFirst) {
     Play(MENU_LEVEL);
     SceneManager::Instance().ClearScene();
     EXPECT_TRUE(menus->menuEntities.empty());
-    EXPECT_TRUE(menus->dialogEntities.empty());
     EXPECT_TRUE(menus->menuOffsets.empty());
     menus->RepositionMenus();  // nothing left to move
     menus->UpdateMenus();

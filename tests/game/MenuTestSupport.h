@@ -8,6 +8,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/TextComponent.h"
 #include "engine/graphics/UIComponent.h"
 #include "game/MenuControllerSystem.h"
 #include "tests/game/PlayerTestSupport.h"
@@ -35,14 +36,8 @@ protected:
         Frames(2);
     }
 
-    // The menu or dialog entity made from `prefab`.
-    Entity Menu(const std::string& prefab) const {
-        for (std::size_t i = 0; i < std::size(MenuControllerSystem::MENU_PREFABS); ++i)
-            if (prefab == MenuControllerSystem::MENU_PREFABS[i]) return menus->menuEntities[i];
-        for (std::size_t i = 0; i < std::size(MenuControllerSystem::DIALOG_PREFABS); ++i)
-            if (prefab == MenuControllerSystem::DIALOG_PREFABS[i]) return menus->dialogEntities[i];
-        return NO_ENTITY;
-    }
+    // The menu entity made from `prefab`.
+    Entity Menu(const std::string& prefab) const { return menus->Slot(prefab); }
 
     // The first entity of that hierarchy name.
     static Entity Named(const std::string& name) {
@@ -51,16 +46,20 @@ protected:
         return NO_ENTITY;
     }
 
-    static bool Shown(Entity entity) { return World().GetComponent<UIComponent>(entity).uiActive; }
+    static bool Shown(Entity entity) { return MenuControllerSystem::Shown(entity); }
 
-    // The prefab names of the menu and dialog entities now shown, the crosshair left out.
+    // The prefab names of the menu entities now shown, the crosshair left out.
     std::vector<std::string> ShownMenus() const {
         std::vector<std::string> shown;
         for (std::size_t i = 1; i < menus->menuEntities.size(); ++i)
-            if (Shown(menus->menuEntities[i])) shown.push_back(MenuControllerSystem::MENU_PREFABS[i]);
-        for (std::size_t i = 0; i < menus->dialogEntities.size(); ++i)
-            if (Shown(menus->dialogEntities[i])) shown.push_back(MenuControllerSystem::DIALOG_PREFABS[i]);
+            if (Shown(menus->menuEntities[i])) shown.push_back(MenuControllerSystem::MENU_SLOTS[i].prefab);
         return shown;
+    }
+
+    // The text a menu line shows now.
+    std::string TextOf(const std::string& prefab) const {
+        const Entity entity = Menu(prefab);
+        return entity == NO_ENTITY ? "" : World().GetComponent<TextComponent>(entity).text;
     }
 
     // A click on the entity, as the picking system reports it.

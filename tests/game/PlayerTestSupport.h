@@ -35,10 +35,9 @@ namespace Vantor::Testing {
 inline const std::string ABILITIES = "Level 31.json";
 inline const std::string COURSE = "Level 32.json";
 
-// Every level load makes the menus first, one entity per menu and dialog prefab; the level's
-// own entities follow.
-inline constexpr Entity FIRST_LEVEL_ENTITY =
-    std::size(MenuControllerSystem::MENU_PREFABS) + std::size(MenuControllerSystem::DIALOG_PREFABS);
+// Every level load makes the menus first (the slots made at load); the level's own entities
+// follow.
+inline constexpr Entity FIRST_LEVEL_ENTITY = MenuControllerSystem::MADE_AT_LOAD;
 
 // The entities of the abilities level, in file order.
 enum AbilitiesEntity : Entity {

@@ -30,17 +30,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Hierarchy entries (window at the top left; the menus' twelve entities come first, the
-// level's follow) and inspector controls (window at the right).
-constexpr const char* FIRST_ENTRY = "40 303";
-constexpr const char* SECOND_ENTRY = "40 320";
+// Hierarchy entries (window at the top left; the thirteen menu entities made at load come
+// first, the level's follow) and inspector controls (window at the right).
+constexpr const char* FIRST_ENTRY = "40 320";
+constexpr const char* SECOND_ENTRY = "40 337";
 constexpr const char* TRANSFORM_HEADER = "1060 176";
 constexpr const char* POSITION_X_FIELD = "1140 222";
 constexpr const char* NEW_NAME_BOX = "1130 90";
 // The hierarchy's "Make Root" button (beside "Create New Object") and the first item of an
 // entry's context menu opened on the second entry.
 constexpr const char* MAKE_ROOT = "178 57";
-constexpr const char* MAKE_ROOT_IN_CONTEXT_MENU = "70 331";
+constexpr const char* MAKE_ROOT_IN_CONTEXT_MENU = "70 348";
 constexpr const char* ADD_COMPONENT = "1080 204";
 constexpr const char* RIGIDBODY_IN_ADD_POPUP = "1100 253";
 constexpr const char* TEXT_IN_ADD_POPUP = "1100 321";
@@ -202,10 +202,10 @@ TEST_F(EditorTest, EditingThePositionMovesTheEntityAndSaveWritesWhatLoadsAgain) 
 TEST_F(EditorTest, RenameAndReparentByDragRefusingACycle) {
     std::string script = Click(2, FIRST_ENTRY) + Click(6, NEW_NAME_BOX) + Type(10, {"B", "O", "X", "Enter"});
     // Lamp dragged onto the first entry (Crate, now "box") becomes its child.
-    script += "20 mouse 40 320\n21 down LMB\n22 mouse 40 314\n23 mouse 40 308\n24 mouse 40 303\n25 mouse 42 303\n"
+    script += "20 mouse 40 337\n21 down LMB\n22 mouse 40 331\n23 mouse 40 325\n24 mouse 40 320\n25 mouse 42 320\n"
               "26 up LMB\n";
     // The parent dragged onto its own child (now the second entry) is refused.
-    script += "30 mouse 40 303\n31 down LMB\n32 mouse 40 309\n33 mouse 40 315\n34 mouse 40 320\n35 mouse 42 320\n"
+    script += "30 mouse 40 320\n31 down LMB\n32 mouse 40 326\n33 mouse 40 332\n34 mouse 40 337\n35 mouse 42 337\n"
               "36 up LMB\n";
     ASSERT_EQ(Run(script, {"--level", FIXTURE_LEVEL, "--frames", "40", "--dump", "28:parented.json", "--dump",
                            "39:refused.json"}),
@@ -317,8 +317,8 @@ TEST_F(EditorTest, CtrlZUndoesEachKindOfEditExactlyAndCtrlYRedoesIt) {
         {"add component", Click(2, SECOND_ENTRY) + Click(8, ADD_COMPONENT) + Click(14, TEXT_IN_ADD_POPUP)},
         {"delete object", Click(2, SECOND_ENTRY) + Click(8, DELETE_OBJECT)},
         // Lamp (the second entry) dragged onto Crate becomes its child.
-        {"re-parent", "20 mouse 40 320\n21 down LMB\n22 mouse 40 314\n23 mouse 40 308\n24 mouse 40 303\n"
-                      "25 mouse 42 303\n26 up LMB\n"},
+        {"re-parent", "20 mouse 40 337\n21 down LMB\n22 mouse 40 331\n23 mouse 40 325\n24 mouse 40 320\n"
+                      "25 mouse 42 320\n26 up LMB\n"},
     };
     // The dump's entities, each whole as one line of text. The crosshair follows the mouse and
     // the selection is the editor's view of the scene, not an edit: undo leaves both alone.

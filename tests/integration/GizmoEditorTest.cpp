@@ -32,9 +32,10 @@ constexpr float UNITS_PER_PIXEL = 2.f * VIEW_HALF_WIDTH / PICTURE_WIDTH;
 constexpr const char* STOP = "376 57";
 constexpr const char* CRATE_ON_PICTURE = "527 297";
 constexpr const char* NOTHING_ON_PICTURE = "700 450";
-// The hierarchy's entries of the fixture's two entities (after the menus' twelve).
-constexpr const char* CRATE_ENTRY = "40 303";
-constexpr const char* BALL_ENTRY = "40 320";
+// The hierarchy's entries of the fixture's two entities (after the thirteen menu entities
+// made at load).
+constexpr const char* CRATE_ENTRY = "40 320";
+constexpr const char* BALL_ENTRY = "40 337";
 // Selecting an entry moves the camera to the entity: it shows at the picture's centre.
 constexpr float PICTURE_CENTRE_X = PICTURE_LEFT + PICTURE_WIDTH / 2.f, PICTURE_CENTRE_Y = PICTURE_TOP + PICTURE_HEIGHT / 2.f;
 constexpr const char* FIXTURE_LEVEL = "Level 3.json";
@@ -227,8 +228,8 @@ TEST_F(EditorGizmoTest, EachDragIsOneUndoStepThatRedoBringsBack) {
 // not pick what lies under it (which would select the parent, as a click on a child does).
 TEST_F(EditorGizmoTest, ADraggedChildStaysAndADraggedParentTakesItsChild) {
     // The Ball's entry dropped on the Crate's makes it the Crate's child.
-    std::string script = At(14) + " mouse " + BALL_ENTRY + "\n15 down LMB\n16 mouse 40 314\n17 mouse 40 308\n" +
-                         "18 mouse " + CRATE_ENTRY + "\n19 mouse 42 303\n20 up LMB\n";
+    std::string script = At(14) + " mouse " + BALL_ENTRY + "\n15 down LMB\n16 mouse 40 331\n17 mouse 40 325\n" +
+                         "18 mouse " + CRATE_ENTRY + "\n19 mouse 42 320\n20 up LMB\n";
     script += Click(22, BALL_ENTRY) + At(26) + " mouse " + NOTHING_ON_PICTURE + "\n";
     script += DragBy(30, PICTURE_CENTRE_X, PICTURE_CENTRE_Y, 47.f, 0.f);
     script += Click(50, CRATE_ENTRY) + At(54) + " mouse " + NOTHING_ON_PICTURE + "\n";

@@ -26,8 +26,9 @@ namespace {
 constexpr const char* PLAY = "282 57";
 constexpr const char* STOP = "376 57";
 constexpr const char* PICTURE_CENTRE = "640 300";
-// The hierarchy's first entry after the menus' twelve entities: the level's first root.
-constexpr const char* FIRST_LEVEL_ENTRY = "40 303";
+// The hierarchy's first entry after the thirteen menu entities made at load: the level's
+// first root.
+constexpr const char* FIRST_LEVEL_ENTRY = "40 320";
 constexpr const char* NEW_NAME_BOX = "1130 90";
 
 using Vantor::Testing::ReadAll;

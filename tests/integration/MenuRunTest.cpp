@@ -45,7 +45,7 @@ std::string Press(int frame, const char* key) {
 }
 
 // The menu prefabs' offsets from the camera.
-constexpr float QUIT_Y = -310.f, MAIN_MENU_Y = -160.f, RESUME_Y = 140.f, DIALOG_Y = -60.f, YES_X = -260.f, NO_X = 260.f;
+constexpr float QUIT_Y = -300.f, MAIN_MENU_Y = -170.f, RESUME_Y = 220.f, DIALOG_Y = -60.f, YES_X = -260.f, NO_X = 260.f;
 
 class MenuRunTest : public ::testing::Test {
 protected:
@@ -128,10 +128,11 @@ protected:
     fs::path folder;
 };
 
-const std::vector<std::string> MENU_NAMES = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "QuitBtn",
-                                             "MainMenuBtn", "HowToPlay", "ExitBtn", "MainMenuTitle", "YesBtn", "NoBtn"};
-const std::vector<std::string> FULL_PAUSE_MENU = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "QuitBtn",
-                                                  "MainMenuBtn"};
+const std::vector<std::string> MENU_NAMES = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "OptionsBtn",
+                                             "QuitBtn", "MainMenuBtn", "HowToPlay", "ExitBtn", "MainMenuTitle", "YesBtn",
+                                             "NoBtn", "OptionsTitle", "OptionsBack"};
+const std::vector<std::string> FULL_PAUSE_MENU = {"MainMenu_Bg", "PausedTexture", "HowToPlayBtn", "Resume", "OptionsBtn",
+                                                  "QuitBtn", "MainMenuBtn"};
 
 TEST_F(MenuRunTest, EscapePausesQuitAsksNoReturnsAndYesEndsTheProgram) {
     const std::string script = Press(5, "Escape") + Click(10, 0.f, QUIT_Y) + Click(16, NO_X, DIALOG_Y) +

@@ -11,6 +11,7 @@
 
 #include <rapidjson/document.h>
 
+#include "game/MenuControllerSystem.h"
 #include "tests/support/GameProcess.h"
 #include "tests/support/FileText.h"
 
@@ -43,8 +44,8 @@ const char* const COURSE_SCRIPT =
 const char* const COURSE_LEVEL = "Level 30.json";
 const char* const COURSE_FRAMES = "260";
 const char* const DUMP_FRAME = "259";
-// The menus take the first twelve ids of every level; the course's entities follow in file order.
-constexpr unsigned FIRST_LEVEL_ENTITY = 12;
+// The menus take the first ids of every level; the course's entities follow in file order.
+constexpr unsigned FIRST_LEVEL_ENTITY = Vantor::MenuControllerSystem::MADE_AT_LOAD;
 constexpr unsigned CHARACTER = FIRST_LEVEL_ENTITY;
 constexpr unsigned SOUL = FIRST_LEVEL_ENTITY + 4;
 

@@ -192,10 +192,10 @@ TEST_F(SceneManagerTest, StartUpReadsPrefabsListAndFirstLevel) {
     scene.StartUp("Five.json");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     // The three props, the two aim markers, the particle, the mole's hole, the two after-images and the menus.
-    EXPECT_EQ(factory.archetypes.size(), 21u);
+    EXPECT_EQ(factory.archetypes.size(), 49u);
     EXPECT_EQ(scene.levels, (std::vector<std::string>{"Level 1.json", "Five.json"}));
     EXPECT_EQ(scene.levelCount, 2);
-    EXPECT_EQ(world.GetActiveEntities().size(), 17u);  // the twelve menu entities, then the level's five
+    EXPECT_EQ(world.GetActiveEntities().size(), 18u);  // the thirteen menu entities made at load, then the level's five
 }
 
 TEST_F(SceneManagerTest, LevelListIsReadAppendedAndWrittenBack) {
