@@ -74,7 +74,7 @@ PREFABS = {
 # volume row has a lower and a higher button, the others are buttons themselves (a switch
 # flips, a key row waits for a key). The value of each row is a text line at its right.
 OPTION_ROW = (1000, 90)
-OPTION_ROW_X = -150
+OPTION_ROW_X = -130
 OPTION_FIRST_Y, OPTION_STEP = 330, 100
 OPTION_ROWS = [("MusicRow", "OptionMusic.png", "MusicValue", True), ("EffectsRow", "OptionEffects.png", "EffectsValue", True),
                ("FullScreenRow", "OptionFullScreen.png", "FullScreenValue", False),
@@ -89,9 +89,9 @@ for i, (row, picture, value, volume) in enumerate(OPTION_ROWS):
     PREFABS[row] = record(row, picture, OPTION_ROW_X, y, *OPTION_ROW, 113, button=not volume)
     if volume:
         stem = row[:-3]
-        PREFABS[stem + "Down"] = record(stem + "Down", "ButtonLess.png", 100, y, 80, 80, 114, button=True)
-        PREFABS[stem + "Up"] = record(stem + "Up", "ButtonMore.png", 300, y, 80, 80, 114, button=True)
-        PREFABS[value] = text(value, 155, y - 14, VALUE_SIZE)
+        PREFABS[stem + "Down"] = record(stem + "Down", "ButtonLess.png", 95, y, 80, 80, 114, button=True)
+        PREFABS[stem + "Up"] = record(stem + "Up", "ButtonMore.png", 325, y, 80, 80, 114, button=True)
+        PREFABS[value] = text(value, 148, y - 14, VALUE_SIZE)
     else:
         PREFABS[value] = text(value, 90, y - 14, VALUE_SIZE)
 PREFABS["OptionsBack"] = record("OptionsBack", "ButtonBack.png", 0, OPTION_FIRST_Y - 8 * OPTION_STEP - 10, 400, 100, 113,
