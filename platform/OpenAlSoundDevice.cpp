@@ -165,16 +165,17 @@ OpenAlSoundDevice::Voice* OpenAlSoundDevice::Find(Channel channel) {
     return &voice;
 }
 
-// A free voice first; otherwise, for a sound that does not loop, the one that finished
-// longest ago. Looping voices never finish, so they are never taken.
-OpenAlSoundDevice::Voice* OpenAlSoundDevice::TakeVoice(bool looping) {
+// A free voice first; otherwise the one that finished longest ago, whatever the new sound is.
+// Playing and paused voices are never taken: a loop that is playing never finishes, so it keeps
+// its voice until it is stopped.
+OpenAlSoundDevice::Voice* OpenAlSoundDevice::TakeVoice() {
     Voice* oldest = nullptr;
     for (Voice& voice : voices) {
         if (voice.state == VoiceState::Free) return &voice;
         if (voice.state == VoiceState::Finished && (!oldest || voice.finishedOrder < oldest->finishedOrder))
             oldest = &voice;
     }
-    return looping ? nullptr : oldest;
+    return oldest;
 }
 
 void OpenAlSoundDevice::ResetVoice(Voice& voice) {
@@ -205,7 +206,7 @@ SoundResult OpenAlSoundDevice::Play(Sound sound, bool paused, Channel& channel) 
     if (!context) return SOUND_OK;
     if (sound.id == 0 || sound.id > sounds.size()) return SOUND_ERR_INVALID_HANDLE;
     LoadedSound& loaded = *sounds[sound.id - 1];
-    Voice* voice = TakeVoice(loaded.looping);
+    Voice* voice = TakeVoice();
     if (!voice) return SOUND_ERR_CHANNEL_ALLOC;
     ResetVoice(*voice);
     voice->generation = (voice->generation + 1) & GENERATION_MASK;

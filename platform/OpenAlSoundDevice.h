@@ -91,7 +91,7 @@ private:
     void SetUpEffects();
     void CloseDevice();
     Voice* Find(Channel channel);
-    Voice* TakeVoice(bool looping);
+    Voice* TakeVoice();
     void ResetVoice(Voice& voice);
     SoundResult StartVoice(Voice& voice, LoadedSound& sound, bool paused);
     // Decodes the next chunk into `buffer`; false at the end of a one-shot stream or on bad data.

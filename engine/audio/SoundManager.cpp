@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/core/Logging.h"
+
 namespace Vantor {
 
 namespace {
@@ -76,7 +78,10 @@ SoundResult SoundManager::StartChannel(SoundEntry& entry, bool paused, Channel& 
 SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool looping) {
     auto found = cache.find(path);
     if (found != cache.end()) return found->second;
+    return CreateEntry(path, volume, looping, true);
+}
 
+SoundEntry& SoundManager::CreateEntry(const std::string& path, float volume, bool looping, bool pausedVoice) {
     SoundDevice& device = Device();
     SoundEntry entry;
     entry.system = &device;
@@ -86,22 +91,33 @@ SoundEntry& SoundManager::GetSound(const std::string& path, float volume, bool l
     CheckResult(entry.result);
     // A sound that did not load stays cached without a channel: it is reported once, naming
     // the file, and later requests for it play nothing.
-    if (entry.result != SOUND_OK)
+    if (entry.result != SOUND_OK) {
         std::cerr << "Sound: \"" << path << "\" could not be loaded (" << SoundResultText(entry.result)
                   << "); it stays silent\n";
-    if (entry.result == SOUND_OK) {
+        return cache.emplace(path, entry).first->second;
+    }
+    if (pausedVoice) {
         entry.result = StartChannel(entry, true, entry.channel);
         CheckResult(entry.result);
-        if (looping) {
-            // Nothing else can reach the paused first channel once the loop has its own: its
-            // voice goes back instead of being held for the rest of the run.
-            device.Stop(entry.channel);
-            entry.isPlaying = true;
-            entry.result = StartChannel(entry, false, entry.channel);
-            if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, volume, SoundMix::Music);
-        }
+        ReportNoVoice(path, entry.result);
+    }
+    // With no voice for the paused play there is none for the loop either.
+    if (looping && entry.result != SOUND_ERR_CHANNEL_ALLOC) {
+        // Nothing else can reach the paused first channel once the loop has its own: its
+        // voice goes back instead of being held for the rest of the run.
+        if (entry.channel.id != 0) device.Stop(entry.channel);
+        entry.isPlaying = true;
+        entry.result = StartChannel(entry, false, entry.channel);
+        ReportNoVoice(path, entry.result);
+        if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, volume, SoundMix::Music);
     }
     return cache.emplace(path, entry).first->second;
+}
+
+void SoundManager::ReportNoVoice(const std::string& path, std::int32_t result) {
+    if (result != SOUND_ERR_CHANNEL_ALLOC || !noVoiceReported.insert(path).second) return;
+    Log(LogLevel::Warning, "Sound",
+        "\"" + path + "\" could not start: every voice is taken by a sound that is playing or paused; it stays silent");
 }
 
 Channel SoundManager::StartOwnVoice(const SoundEntry& entry, float volume) {
@@ -122,10 +138,14 @@ void SoundManager::PlayEntry(const std::string& path, float createVolume, float 
 }
 
 void SoundManager::PlayThroughEntry(const std::string& path, float createVolume, float volume, SoundMix mix) {
-    SoundEntry& entry = GetSound(path, createVolume, false);
+    // Played at once, the entry needs no paused voice of its own: that voice would never
+    // sound, and every file played this way would hold one for the rest of the run.
+    const auto found = cache.find(path);
+    SoundEntry& entry = found != cache.end() ? found->second : CreateEntry(path, createVolume, false, false);
     if (entry.sound.id == 0) return;
     entry.isPlaying = true;
     entry.result = StartChannel(entry, false, entry.channel);
+    ReportNoVoice(path, entry.result);
     if (entry.result == SOUND_OK) entry.result = SetChannelVolume(entry.channel, volume, mix);
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/SoundDevice.h"
@@ -58,6 +59,8 @@ public:
     void PlayOneShot(const std::string& path, float volume);
     // A sound played through its entry (music, say): created at `createVolume` on the first
     // request, played at `volume`; the entry keeps the channel, so PauseEntry can stop it.
+    // An entry first made here holds no paused voice. With no voice to take, the file is
+    // named on standard error (once) and nothing sounds.
     void PlayEntry(const std::string& path, float createVolume, float volume);
     // Loads the cached sound at `path` again, for a file changed on disk, and puts it in the
     // entry: later plays use it. A loop that is playing restarts from the beginning with the
@@ -103,6 +106,12 @@ private:
     void PlayThroughEntry(const std::string& path, float createVolume, float volume, SoundMix mix);
     // Forgets the asked volumes of music channels that no longer sound.
     void ForgetSilentChannels();
+    // Makes and caches the entry. `pausedVoice`: the sound is first played paused on a voice
+    // the entry keeps (an emitter's copy unpauses it); a loop then starts on a voice of its own.
+    SoundEntry& CreateEntry(const std::string& path, float volume, bool looping, bool pausedVoice);
+    // A sound that found no voice is named on standard error, once per file, so a sound
+    // requested every frame does not flood the terminal.
+    void ReportNoVoice(const std::string& path, std::int32_t result);
     // Plays the entry's sound on a new channel with both filters, low-pass first.
     SoundResult StartChannel(SoundEntry& entry, bool paused, Channel& channel);
 
@@ -120,6 +129,7 @@ private:
     std::array<float, static_cast<std::size_t>(SoundMix::Count)> mixVolumes{1.f, 1.f};
     // Music channel id -> the volume asked for it before the mix.
     std::map<std::uint32_t, float> askedMusicVolumes;
+    std::set<std::string> noVoiceReported;
 };
 
 // The one-shot play form with the signature gameplay's sound requests are sunk into.

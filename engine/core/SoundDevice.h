@@ -77,8 +77,9 @@ public:
     // Reads the whole file; `looping` sounds repeat when played. OGG files are decoded while
     // they play, a little at a time; WAV files are decoded here.
     virtual SoundResult CreateSound(const std::string& path, bool looping, Sound& sound) = 0;
-    // Takes a voice for the sound. A looping sound takes a free voice only; anything else
-    // may also take the voice that finished longest ago.
+    // Takes a voice for the sound: a free one, else the one that finished (ended or was
+    // stopped) longest ago. Playing and paused voices are never taken; SOUND_ERR_CHANNEL_ALLOC
+    // when every voice is one of those.
     virtual SoundResult Play(Sound sound, bool paused, Channel& channel) = 0;
 
     // Ends the channel's sound; its voice is free for the next play.

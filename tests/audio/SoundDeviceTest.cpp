@@ -34,29 +34,38 @@ struct LoopbackTest : testing::Test {
 
 }  // namespace
 
-// Looping voices are never taken; a one-shot with no free voice takes the one that
-// finished longest ago, whose old handle is then refused.
-TEST_F(LoopbackTest, OneShotTakesTheOldestFinishedVoiceNeverALoopingOne) {
+// With no free voice, any sound, looping or not, takes the one that finished longest ago,
+// whose old handle is then refused; a sounding voice is never taken.
+TEST_F(LoopbackTest, NoFreeVoiceTakesTheOldestFinishedOneNeverASoundingOne) {
     const Sound loop = Make("tone.ogg", true);
     const Sound once = Make("tone.wav", false);
-    for (int i = 0; i < OpenAlSoundDevice::VOICE_COUNT - 2; ++i) Start(loop);
+    for (int i = 0; i < OpenAlSoundDevice::VOICE_COUNT - 3; ++i) Start(loop);
     const Channel first = Start(once);
     Run(0.3f);
     const Channel second = Start(once);
-    Run(0.7f);  // both have finished, the first earlier
+    const Channel stopped = Start(loop);
+    Run(0.7f);  // both one-shots have finished, the first earlier
     ASSERT_FALSE(Playing(first));
     ASSERT_FALSE(Playing(second));
+    ASSERT_TRUE(Playing(stopped));
+    EXPECT_EQ(device.Stop(stopped), SOUND_OK);  // finished now, after both one-shots
 
-    Channel none;
-    EXPECT_EQ(device.Play(loop, false, none), SOUND_ERR_CHANNEL_ALLOC);  // finished voices are for one-shots
-    const Channel third = Start(once);
+    const Channel third = Start(loop);
     EXPECT_EQ(device.SetVolume(first, 1.f), SOUND_ERR_INVALID_HANDLE);
     EXPECT_EQ(device.SetVolume(second, 1.f), SOUND_OK);
     EXPECT_TRUE(Playing(third));
     const Channel fourth = Start(once);
     EXPECT_EQ(device.SetVolume(second, 1.f), SOUND_ERR_INVALID_HANDLE);
-    EXPECT_EQ(device.Play(once, false, none), SOUND_ERR_CHANNEL_ALLOC);  // every voice sounds
+    Channel paused;
+    EXPECT_EQ(device.Play(loop, true, paused), SOUND_OK);
+    EXPECT_EQ(device.SetVolume(stopped, 1.f), SOUND_ERR_INVALID_HANDLE);
+    Channel none;
+    EXPECT_EQ(device.Play(once, false, none), SOUND_ERR_CHANNEL_ALLOC);  // every voice sounds or is paused
+    EXPECT_EQ(device.Play(loop, false, none), SOUND_ERR_CHANNEL_ALLOC);
     EXPECT_TRUE(Playing(fourth));
+    EXPECT_EQ(device.SetVolume(paused, 1.f), SOUND_OK);
+    Run(0.1f);
+    EXPECT_TRUE(Playing(third)) << "a loop on a reused voice goes on";
 }
 
 TEST_F(LoopbackTest, UnpausingAFinishedChannelDoesNotStartItAgain) {

@@ -266,3 +266,62 @@ TEST(SoundManagerTest, MusicAndEffectsVolumesScaleTheirOwnSounds) {
     sounds.SetMixVolume(SoundMix::Music, 7.f);
     EXPECT_FLOAT_EQ(sounds.MixVolume(SoundMix::Music), 1.f) << "clamped";
 }
+
+// A long session plays far more one-shot files than there are voices. Each finished one-shot
+// gives its voice back, to one-shots and loops alike; a sound that finds every voice sounding
+// is named once on standard error.
+TEST(SoundManagerTest, VoicesOfFinishedOneShotsGoToLaterLoopsAndAStarvedSoundIsNamedOnce) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / ("vantor-soundvoices-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    constexpr int SHOTS = OpenAlSoundDevice::VOICE_COUNT + 6;
+    std::vector<std::string> shots;
+    for (int i = 0; i < SHOTS; ++i) {
+        shots.push_back((folder / ("shot" + std::to_string(i) + ".wav")).string());
+        fs::copy_file(AUDIO_DATA + "tone.wav", shots.back());
+    }
+    const auto loopPath = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        fs::copy_file(TONE, path);
+        return path;
+    };
+    const std::string loop = loopPath("loop.ogg"), starvedLoop = loopPath("starved-loop.ogg");
+    OpenAlSoundDevice& device = UseLoopbackDevice(folder.string() + "/");
+    MoveReverbAway();
+    SoundManager& sounds = SoundManager::Instance();
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < SHOTS; i += 10) {
+        for (int j = i; j < std::min(i + 10, SHOTS); ++j) PlaySoundOnce(shots[static_cast<std::size_t>(j)], 0.1f);
+        ASSERT_GT(Render(device, 0.1f).Rms(), SOUNDING) << "shots from " << i;
+        Render(device, 0.6f);  // to completion
+    }
+    const SoundEntry& looping = sounds.GetSound(loop, 1.f, true);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(looping.result, SOUND_OK);
+    EXPECT_GT(Render(device, 2.f).Rms(0, 100 * FRAME, 120 * FRAME), SOUNDING) << "the loop plays past its 0.5 s file";
+
+    // Every voice sounding: a one-shot and a loop requested then stay silent, each named once.
+    for (int i = 1; i < OpenAlSoundDevice::VOICE_COUNT; ++i) {
+        Channel channel;
+        ASSERT_EQ(sounds.Device().Play(looping.sound, false, channel), SOUND_OK) << i;
+    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    PlaySoundOnce(shots[0], 1.f);
+    PlaySoundOnce(shots[0], 1.f);
+    EXPECT_EQ(sounds.GetSound(starvedLoop, 1.f, true).result, SOUND_ERR_CHANNEL_ALLOC);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FMOD error: 6Error trying to allocate a channel.\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    for (const std::string& named : {shots[0], starvedLoop}) {
+        const auto at = said.find(named);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(named, at + 1), std::string::npos) << said;
+    }
+    EXPECT_EQ(sounds.GetSound(shots[0], 1.f, false).result, SOUND_ERR_CHANNEL_ALLOC);
+    fs::remove_all(folder);
+}
