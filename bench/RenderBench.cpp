@@ -106,7 +106,7 @@ void RunFrames(benchmark::State& state, bool texturePerLayer) {
     state.counters["object_pass_cpu_ms"] = Median(objectPasses) * 1e3;
     // Includes waiting for llvmpipe, which rasterises on the other cores.
     state.counters["frame_wall_ms"] = Median(framesWall) * 1e3;
-    state.counters["drawn"] = static_cast<double>(graphics->drawOrder.size());
+    state.counters["drawn"] = static_cast<double>(graphics->DrawOrder().size());
 }
 
 void BM_GraphicsFrame(benchmark::State& state) { RunFrames(state, false); }

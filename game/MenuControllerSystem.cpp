@@ -26,7 +26,9 @@ namespace Vantor {
 
 namespace {
 
-constexpr float START_FADE_VELOCITY = 0.5f;
+// The start button's screen fade: out in about a quarter of a second (as long as players have
+// seen it on the title), and in again.
+constexpr float START_FADE_VELOCITY = 3.9f;  // fade factor per second
 constexpr const char* CHOOSING_TEXT = "Press a key";
 
 // The text line of each option's value and of each key on the controls picture, by the

@@ -26,6 +26,7 @@
 #include "engine/graphics/LightingSystem.h"
 #include "engine/graphics/ShaderManager.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/SpriteParts.h"
 #include "engine/graphics/TextComponent.h"
 #include "engine/graphics/TileMapComponent.h"
 #include "engine/graphics/TransformBounds.h"
@@ -37,16 +38,6 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
-// Attributes 3 to 9 of the batched vertex stream; 0 to 2 are the single sprite quad's.
-constexpr GLuint FIRST_BATCH_ATTRIBUTE = 3;
-constexpr GLuint BATCH_ATTRIBUTES = 7;
-constexpr int VERTICES_PER_SPRITE = 4;
-constexpr int INDICES_PER_SPRITE = 6;
-// The sprite quad's two triangles, as corners of a batched sprite.
-constexpr std::uint32_t SPRITE_INDICES[INDICES_PER_SPRITE] = {0, 1, 3, 1, 2, 3};
-// Batch buffers start with room for this many sprites and double when a frame needs more.
-constexpr std::size_t FIRST_BATCH_CAPACITY = 1024;
-
 // Two triangles covering the window: position (2), texture coordinate (2).
 constexpr float SCREEN_QUAD[] = {
     -1.f, 1.f, 0.f, 1.f, -1.f, -1.f, 0.f, 0.f, 1.f, -1.f, 1.f, 0.f,
@@ -69,88 +60,6 @@ struct Stamp {
     }
     double WallSince(const Stamp& earlier) const { return std::chrono::duration<double>(wall - earlier.wall).count(); }
 };
-
-// translate(position, 1) x rotate(rotation about z) x [first column x mirror] x scale,
-// written out: sprites are drawn every frame, and most are not rotated.
-glm::mat4 ModelMatrix(const TransformComponent& transform, float mirror) {
-    float cosine = 1.f, sine = 0.f;
-    if (transform.rotation != 0.f) {
-        cosine = std::cos(transform.rotation);
-        sine = std::sin(transform.rotation);
-    }
-    glm::mat4 model(1.f);
-    model[0] = glm::vec4(cosine * mirror * transform.scale.x, sine * mirror * transform.scale.x, 0.f, 0.f);
-    model[1] = glm::vec4(-sine * transform.scale.y, cosine * transform.scale.y, 0.f, 0.f);
-    model[3] = glm::vec4(transform.position, 1.f, 1.f);
-    return model;
-}
-
-// A tile map's tiles are culled one by one against the view: the radius of the circle
-// that holds one tile of the map's scale at any rotation.
-float TileRadius(const TransformComponent& map) { return 0.5f * glm::length(map.scale); }
-
-bool TileInView(const Tile& tile, float radius, const AABB& view) {
-    return tile.x + radius >= view.min.x && tile.x - radius <= view.max.x && tile.y + radius >= view.min.y &&
-           tile.y - radius <= view.max.y;
-}
-
-// A sprite read while there was no context gets its texture at its first draw.
-void LoadMissingTexture(SpriteComponent& sprite) {
-    if (sprite.texture.array == 0 && !sprite.texturePath.empty())
-        sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
-}
-
-// The box of a whole quad: fractions x0, y0, x1, y1.
-constexpr glm::vec4 WHOLE_QUAD{0.f, 0.f, 1.f, 1.f};
-// The whole image, for textures that name no visible parts.
-const std::vector<UvBox> WHOLE_IMAGE{{-Texture::UNBOUNDED, -Texture::UNBOUNDED, Texture::UNBOUNDED, Texture::UNBOUNDED}};
-
-// Calls `draw` with the box of the quad (its fractions x0, y0, x1, y1, from 0 to 1) that
-// shows each visible part of the image within the texture window (uvScale in xy, uvOffset
-// in zw); returns how many it called. The quad's fraction t along an axis shows the texture
-// coordinate offset + t * scale. Parts that share an edge give boxes that share it
-// exactly, so no pixel is drawn twice; with a scale of 0 the one coordinate shown falls in
-// at most one part, as each part holds its low edge and not its high one.
-template <typename Draw>
-int ForEachPart(const std::vector<UvBox>& parts, const glm::vec4& window, Draw&& draw) {
-    int shown = 0;
-    for (const UvBox& part : parts) {
-        const float low[2] = {part.minU, part.minV}, high[2] = {part.maxU, part.maxV};
-        glm::vec4 box(0.f, 0.f, 1.f, 1.f);
-        bool visible = true;
-        for (int axis = 0; axis < 2 && visible; ++axis) {
-            const float scale = window[axis], offset = window[axis + 2];
-            if (scale == 0.f) {
-                visible = offset >= low[axis] && offset < high[axis];
-                continue;
-            }
-            const float first = (low[axis] - offset) / scale, last = (high[axis] - offset) / scale;
-            box[axis] = std::max(std::min(first, last), 0.f);
-            box[axis + 2] = std::min(std::max(first, last), 1.f);
-            visible = box[axis] < box[axis + 2];
-        }
-        if (!visible) continue;
-        draw(box);
-        ++shown;
-    }
-    return shown;
-}
-
-template <typename Draw>
-int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& draw) {
-    return ForEachPart(texture.visibleParts ? *texture.visibleParts : WHOLE_IMAGE, window, std::forward<Draw>(draw));
-}
-
-template <typename Outer, typename Inner>
-bool Contains(const Outer& outer, const Inner& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
-           outer.max.y >= inner.max.y;
-}
-
-template <typename First, typename Second>
-bool Overlap(const First& a, const Second& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 }  // namespace
 
@@ -180,11 +89,11 @@ void GraphicsSystem::Init() {
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, matricesBuffer, 0, MATRICES_SIZE);
 
-    ReadSpriteUniforms(objectProgram, objectUniforms);
+    objectNumLights = glGetUniformLocation(objectProgram, "numLights");
     ReadSpriteUniforms(foregroundProgram, foregroundUniforms);
 
     spriteQuad = CreateSpriteQuad();
-    CreateBatchBuffers();
+    sprites.Create();
     ready = true;
     Log(LogLevel::Debug, "GraphicsSystem", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
@@ -202,54 +111,13 @@ void GraphicsSystem::ReadSpriteUniforms(std::uint32_t program, SpriteUniforms& u
     uniforms.uvScale = glGetUniformLocation(program, "uvScale");
     uniforms.uvOffset = glGetUniformLocation(program, "uvOffset");
     uniforms.layer = glGetUniformLocation(program, "layer");
-    uniforms.batched = glGetUniformLocation(program, "batched");
-    uniforms.numLights = glGetUniformLocation(program, "numLights");
-    uniforms.part = glGetUniformLocation(program, "part");
 }
 
 GLuint GraphicsSystem::UnlitObjectProgram() {
     if (unlitObjectProgram) return unlitObjectProgram;
     unlitObjectProgram = ShaderManager::Instance().GetShader("Unlit Object Shader");
     BindMatricesBlock(unlitObjectProgram);
-    ReadSpriteUniforms(unlitObjectProgram, unlitObjectUniforms);
     return unlitObjectProgram;
-}
-
-// The batched stream's vertex array: attributes 3 to 8 read SpriteVertex records, the
-// index buffer holds SPRITE_INDICES for each sprite in turn.
-void GraphicsSystem::CreateBatchBuffers() {
-    glGenVertexArrays(1, &batchVertexArray);
-    glGenBuffers(BATCH_BUFFERS, batchVertexBuffers);
-    glGenBuffers(1, &batchIndexBuffer);
-    glBindVertexArray(batchVertexArray);
-    for (GLuint attribute = FIRST_BATCH_ATTRIBUTE; attribute < FIRST_BATCH_ATTRIBUTE + BATCH_ATTRIBUTES; ++attribute)
-        glEnableVertexAttribArray(attribute);
-    glBindVertexArray(0);
-    ReserveBatchSprites(FIRST_BATCH_CAPACITY);
-}
-
-void GraphicsSystem::ReserveBatchSprites(std::size_t sprites) {
-    if (sprites <= batchCapacity) return;
-    std::size_t capacity = std::max(batchCapacity, FIRST_BATCH_CAPACITY);
-    while (capacity < sprites) capacity *= 2;
-    batchCapacity = capacity;
-    const auto vertexBytes = static_cast<GLsizeiptr>(capacity * VERTICES_PER_SPRITE * sizeof(SpriteVertex));
-    for (const GLuint buffer : batchVertexBuffers) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STREAM_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    std::vector<std::uint32_t> indices(capacity * INDICES_PER_SPRITE);
-    for (std::size_t sprite = 0; sprite < capacity; ++sprite)
-        for (int corner = 0; corner < INDICES_PER_SPRITE; ++corner)
-            indices[sprite * INDICES_PER_SPRITE + static_cast<std::size_t>(corner)] =
-                static_cast<std::uint32_t>(sprite * VERTICES_PER_SPRITE) + SPRITE_INDICES[corner];
-    // The element array binding belongs to the vertex array.
-    glBindVertexArray(batchVertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIndexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
 }
 
 void GraphicsSystem::SetFixedState() {
@@ -316,29 +184,7 @@ glm::mat4 GraphicsSystem::CameraView() const {
            glm::rotate(glm::mat4(1.f), camera.shakeRoll, glm::vec3(0.f, 0.f, 1.f));
 }
 
-bool GraphicsSystem::IsCharacter(Entity entity) const {
-    return (World().GetSignature(entity) & characterComponents).any();
-}
-
-void GraphicsSystem::BuildDrawOrder() {
-    drawOrder.clear();
-    const AABB view = ComputeViewRectangle();
-    ViewArea::Instance().bounds = view;
-    EcsWorld& world = World();
-    for (Entity entity : entities) {
-        auto& transform = world.GetComponent<TransformComponent>(entity);
-        const bool neverCulled = IsCharacter(entity) ||
-                                 world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity);
-        if (!neverCulled) {
-            UpdateTransformBounds(transform);
-            if (!BoxesTouchOrOverlap(view, transform.bounds)) continue;
-        }
-        drawOrder.emplace_back(transform.z, entity);
-    }
-    // Entities were added in ascending order, so sorting by (z, entity) keeps that order
-    // among equal z, without the buffer a stable sort would allocate.
-    std::sort(drawOrder.begin(), drawOrder.end());
-}
+void GraphicsSystem::BuildDrawOrder() { drawList.Build(entities, characterComponents); }
 
 // After an image was read again, every sprite asks for its texture anew: one whose image
 // changed size has moved to another layer, and opacity and visible parts may have changed.
@@ -361,7 +207,7 @@ void GraphicsSystem::Update() {
     lastFrameTimes.cullCpu = Stamp::Now().CpuSince(start);
     if (!ready) return;
 
-    const bool offscreen = NeedsOffscreen();
+    const bool offscreen = offscreenWanted;
     lastFrameTimes.offscreen = offscreen;
     BeginTarget(offscreen);
 
@@ -378,14 +224,21 @@ void GraphicsSystem::Update() {
         ScreenPass();
     else
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    StepScreenFade();
     const Stamp end = Stamp::Now();
     lastFrameTimes.frameCpu = end.CpuSince(start);
     lastFrameTimes.frameWall = end.WallSince(start);
 }
 
-// A running screen fade keeps its frames off-screen. The fade itself is applied by the
-// draws' colour filter, not by the screen pass, so either path shows it.
-bool GraphicsSystem::NeedsOffscreen() const { return offscreenWanted || screenFadeActive; }
+// While a level change is pending the fade holds still, so the screen keeps its last faded
+// picture until the new level is there.
+void GraphicsSystem::StepScreenFade() {
+    SystemManager& systems = World().Systems();
+    if (systems.transitionPending || !screenFade.Step(frameDelta)) return;
+    systems.transitionPending = true;
+    systems.transitionRepeat = true;
+    if (systems.transitionHooks.resetRunState) systems.transitionHooks.resetRunState();
+}
 
 // Both targets start the frame opaque black. The off-screen picture is RGB, so it shows
 // opaque wherever it is copied; the window has alpha, so a direct frame keeps the cleared
@@ -406,43 +259,27 @@ void GraphicsSystem::BeginTarget(bool offscreen) {
 }
 
 void GraphicsSystem::ObjectPass() {
-    EcsWorld& world = World();
     const bool lit = lightingSystem && lightingSystem->LightsSent();
-    glBindVertexArray(spriteQuad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);
     WriteCameraMatrices();
     glActiveTexture(GL_TEXTURE0);
-    lastFrameTimes.objectDraws = 0;
     lastFrameTimes.litBoxDraws = 0;
-    // A screen fade steps once per draw, and a pending level change freezes the colour:
-    // both need the sprites drawn one by one, and once.
-    if (!screenFadeActive && !world.Systems().transitionPending) {
-        CollectBatches();
-        UploadBatches();
-        const std::optional<ScissorBox> litBox = lit ? LitScissorBox() : std::nullopt;
-        if (litBox) {
-            DrawAroundAndInLitBox(*litBox);
-        } else {
-            UseObjectProgram(lit);
-            DrawBatches();
-        }
+    lastFrameTimes.skippedSprites = sprites.Collect(drawList, screenFade.Alpha(), PixelInWorldUnits(), spriteMode);
+    sprites.Upload();
+    const bool plain = spriteMode == SpriteRenderer::Mode::Plain;
+    const std::optional<ScissorBox> litBox = lit && !plain ? LitScissorBox() : std::nullopt;
+    if (litBox) {
+        DrawAroundAndInLitBox(*litBox);
     } else {
         UseObjectProgram(lit);
-        for (const auto& [z, entity] : drawOrder) {
-            if (world.HasComponent<UIComponent>(entity)) continue;
-            if (world.HasComponent<TileMapComponent>(entity))
-                DrawTileMap(entity);
-            else
-                DrawSprite(entity);
-        }
+        lastFrameTimes.objectDraws = sprites.Draw();
     }
     // The lights are sent again after this pass; a frame without them draws unlit.
     if (lit) {
         glUseProgram(objectProgram);
-        glUniform1i(objectUniforms.numLights, 0);
+        glUniform1i(objectNumLights, 0);
     }
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
-    glBindVertexArray(0);
     glUseProgram(0);
 }
 
@@ -456,9 +293,7 @@ void GraphicsSystem::WriteCameraMatrices() {
 }
 
 void GraphicsSystem::UseObjectProgram(bool lit) {
-    passUniforms = lit ? &objectUniforms : &unlitObjectUniforms;
     glUseProgram(lit ? objectProgram : UnlitObjectProgram());
-    ForgetHeldValues();
 }
 
 // The window rectangle that holds the lit area under the matrices the object pass draws
@@ -513,85 +348,17 @@ void GraphicsSystem::DrawAroundAndInLitBox(const ScissorBox& box) {
     for (const ScissorBox& part : around) {
         if (part.width <= 0 || part.height <= 0) continue;
         glScissor(part.x, part.y, part.width, part.height);
-        DrawBatches();
+        sprites.Draw();
     }
-    const auto setDraws = static_cast<std::uint32_t>(batches.size());
+    const auto setDraws = static_cast<std::uint32_t>(sprites.BatchCount());
     if (box.width > 0 && box.height > 0) {
         glScissor(box.x, box.y, box.width, box.height);
         UseObjectProgram(true);
-        DrawBatches();
+        sprites.Draw();
         lastFrameTimes.litBoxDraws = setDraws;
     }
     lastFrameTimes.objectDraws = setDraws;
     glDisable(GL_SCISSOR_TEST);
-}
-
-// A sprite that lies wholly inside opaque parts of sprites drawn after it changes no pixel.
-// Covers are the opaque parts of unrotated sprites under an opaque colour filter (a fully
-// opaque image is one part); walking the draw order from the top, each sprite, widened by a
-// pixel against rounding, is tested against the union of the covers above it (covers that
-// share an edge leave no pixel between them), and coversAbove keeps how many covers lie above
-// it for CollectBatches to cut its parts by. Characters, tile maps and UI are neither hidden
-// nor covers: they are never culled, so their bounds are not kept fresh.
-void GraphicsSystem::MarkHiddenSprites() {
-    EcsWorld& world = World();
-    hiddenSprites.assign(drawOrder.size(), false);
-    coversAbove.assign(drawOrder.size(), 0);
-    covers.clear();
-    for (std::size_t index = drawOrder.size(); index-- > 0;) {
-        coversAbove[index] = static_cast<std::uint32_t>(covers.size());
-        const Entity entity = drawOrder[index].second;
-        if (IsCharacter(entity) || world.HasComponent<TileMapComponent>(entity) || world.HasComponent<UIComponent>(entity))
-            continue;
-        auto& sprite = world.GetComponent<SpriteComponent>(entity);
-        const auto& transform = world.GetComponent<TransformComponent>(entity);
-        if (!sprite.active || transform.rotation != 0.f) continue;
-        const Area area{transform.bounds.min - pixelInWorld, transform.bounds.max + pixelInWorld};
-        int budget = COVER_TEST_BUDGET;
-        if (IsCovered(area, 0, budget)) {
-            hiddenSprites[index] = true;
-            continue;
-        }
-        LoadMissingTexture(sprite);
-        if (sprite.colour.a == 1.f) AddCovers(sprite, ModelMatrix(transform, 1.f));
-    }
-}
-
-// The opaque parts of an unrotated sprite's image within its texture window, as world areas.
-void GraphicsSystem::AddCovers(const SpriteComponent& sprite, const glm::mat4& model) {
-    if (!sprite.texture.opaqueParts) return;
-    const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
-    ForEachPart(*sprite.texture.opaqueParts, window, [&](const glm::vec4& box) {
-        if (covers.size() >= MAX_COVERS) return;
-        const glm::vec2 first(model * glm::vec4(glm::vec2(box.x, box.y) - 0.5f, 0.f, 1.f));
-        const glm::vec2 last(model * glm::vec4(glm::vec2(box.z, box.w) - 0.5f, 0.f, 1.f));
-        covers.push_back({glm::min(first, last), glm::max(first, last)});
-    });
-}
-
-// Whether covers[first...] together hold `area`: the first cover that overlaps it either
-// holds it, or the up to four pieces of `area` around that cover must be held by the
-// covers after it. Each overlap spends one of `budget`; an area that runs the budget out
-// counts as not covered, so a crowded frame draws rather than searches.
-bool GraphicsSystem::IsCovered(const Area& area, std::size_t first, int& budget) const {
-    for (std::size_t index = first; index < covers.size(); ++index) {
-        const Area& cover = covers[index];
-        if (!Overlap(area, cover)) continue;
-        if (--budget < 0) return false;
-        if (Contains(cover, area)) return true;
-        const float middleLeft = std::max(area.min.x, cover.min.x), middleRight = std::min(area.max.x, cover.max.x);
-        const Area pieces[] = {
-            {area.min, {cover.min.x, area.max.y}},                 // left of the cover
-            {{cover.max.x, area.min.y}, area.max},                 // right of it
-            {{middleLeft, area.min.y}, {middleRight, cover.min.y}},  // below it
-            {{middleLeft, cover.max.y}, {middleRight, area.max.y}},  // above it
-        };
-        for (const Area& piece : pieces)
-            if (piece.min.x < piece.max.x && piece.min.y < piece.max.y && !IsCovered(piece, index + 1, budget))
-                return false;
-        return true;
-    }
-    return false;
 }
 
 // The larger side of a window pixel, in world units.
@@ -603,173 +370,6 @@ float GraphicsSystem::PixelInWorldUnits() const {
                     2.f * appState.viewHalfHeight / static_cast<float>(viewport[3]));
 }
 
-void GraphicsSystem::CollectBatches() {
-    EcsWorld& world = World();
-    batchVertices.clear();
-    batches.clear();
-    pixelInWorld = PixelInWorldUnits();
-    MarkHiddenSprites();
-    lastFrameTimes.skippedSprites = 0;
-    for (std::size_t index = 0; index < drawOrder.size(); ++index) {
-        const Entity entity = drawOrder[index].second;
-        if (world.HasComponent<UIComponent>(entity)) continue;
-        auto& sprite = world.GetComponent<SpriteComponent>(entity);
-        if (!sprite.active) continue;
-        LoadMissingTexture(sprite);
-        if (world.HasComponent<TileMapComponent>(entity)) {
-            AddTileMapToBatches(entity, sprite);
-            continue;
-        }
-        // A colour filter without alpha leaves every pixel as it was (blending clamps the
-        // alpha to 0 to 1), and so does a sprite behind opaque ones.
-        if (sprite.colour.a <= 0.f || hiddenSprites[index]) {
-            ++lastFrameTimes.skippedSprites;
-            continue;
-        }
-        const auto& transform = world.GetComponent<TransformComponent>(entity);
-        const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-        const glm::mat4 model = ModelMatrix(transform, mirror);
-        const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
-        GatherCovers(model, coversAbove[index]);
-        const int parts = ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
-            AddUncoveredToBatches(sprite.texture, model, window, sprite.colour, box);
-        });
-        if (parts == 0) ++lastFrameTimes.skippedSprites;
-    }
-}
-
-// The covers among the first `count` that overlap the sprite of `model`, as boxes of quad
-// fractions (x0, y0, x1, y1), each shrunk by a pixel: a part is cut only where a cover's
-// pixels surely lie over it, whatever the rounding along the cut. None unless the quad is
-// unrotated, so that its fractions map to world axes one to one.
-void GraphicsSystem::GatherCovers(const glm::mat4& model, std::uint32_t count) {
-    nearCovers.clear();
-    const glm::vec2 origin(model[3]), scale(model[0].x, model[1].y);
-    if (count == 0 || model[0].y != 0.f || model[1].x != 0.f || scale.x == 0.f || scale.y == 0.f) return;
-    const glm::vec2 corner = origin + 0.5f * scale;
-    const Area quad{glm::min(origin - 0.5f * scale, corner), glm::max(origin - 0.5f * scale, corner)};
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const Area cover{covers[index].min + pixelInWorld, covers[index].max - pixelInWorld};
-        if (cover.min.x >= cover.max.x || cover.min.y >= cover.max.y || !Overlap(cover, quad)) continue;
-        const glm::vec2 first = (cover.min - origin) / scale + 0.5f, last = (cover.max - origin) / scale + 0.5f;
-        const glm::vec2 low = glm::min(first, last), high = glm::max(first, last);
-        nearCovers.emplace_back(low.x, low.y, high.x, high.y);
-    }
-    fractionPixels = glm::abs(scale) / std::max(pixelInWorld, std::numeric_limits<float>::min());
-}
-
-// The part `box` less the gathered covers: the pieces around each cover that overlaps it.
-// Pieces cut from one box share their edges exactly, so no pixel is drawn twice or missed.
-// Cutting stops once a part has fallen into MAX_PIECES pieces; what is left is drawn.
-void GraphicsSystem::AddUncoveredToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
-                                           const glm::vec4& colour, const glm::vec4& box) {
-    pieces.assign(1, box);
-    for (const glm::vec4& cover : nearCovers) {
-        if (pieces.empty() || pieces.size() > MAX_PIECES) break;
-        cutPieces.clear();
-        for (const glm::vec4& piece : pieces) {
-            const float middleLeft = std::max(piece.x, cover.x), middleRight = std::min(piece.z, cover.z);
-            const float middleBottom = std::max(piece.y, cover.y), middleTop = std::min(piece.w, cover.w);
-            if ((middleRight - middleLeft) * fractionPixels.x < MIN_CUT_PIXELS ||
-                (middleTop - middleBottom) * fractionPixels.y < MIN_CUT_PIXELS) {
-                cutPieces.push_back(piece);
-                continue;
-            }
-            if (cover.x > piece.x) cutPieces.emplace_back(piece.x, piece.y, cover.x, piece.w);
-            if (cover.z < piece.z) cutPieces.emplace_back(cover.z, piece.y, piece.z, piece.w);
-            if (cover.y > piece.y) cutPieces.emplace_back(middleLeft, piece.y, middleRight, cover.y);
-            if (cover.w < piece.w) cutPieces.emplace_back(middleLeft, cover.w, middleRight, piece.w);
-        }
-        pieces.swap(cutPieces);
-    }
-    for (const glm::vec4& piece : pieces) AddToBatches(texture, model, window, colour, piece);
-}
-
-// Tiles are sprites at their own world positions, with the entity's rotation and scale;
-// those outside the view are left out.
-void GraphicsSystem::AddTileMapToBatches(Entity entity, SpriteComponent& sprite) {
-    EcsWorld& world = World();
-    const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
-    const auto& transform = world.GetComponent<TransformComponent>(entity);
-    const float radius = TileRadius(transform);
-    const AABB& view = ViewArea::Instance().bounds;
-    glm::mat4 model = ModelMatrix(transform, 1.f);
-    for (const Tile& tile : tileMap.tiles) {
-        if (!TileInView(tile, radius, view)) continue;
-        model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
-        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
-        ForEachVisiblePart(sprite.texture, window, [&](const glm::vec4& box) {
-            AddToBatches(sprite.texture, model, window, sprite.colour, box);
-        });
-    }
-}
-
-// Appends one sprite to the last batch, or starts a new batch when its image lies in
-// another array texture.
-void GraphicsSystem::AddToBatches(const Texture& texture, const glm::mat4& model, const glm::vec4& window,
-                                  const glm::vec4& colour, const glm::vec4& box) {
-    // Opaque texels under an opaque colour replace what lies below them, blended or not.
-    const bool opaque = texture.opaque && colour.a == 1.f;
-    if (batches.empty() || batches.back().array != texture.array || batches.back().opaque != opaque) {
-        Batch next;
-        next.first = static_cast<std::uint32_t>(batchVertices.size() / VERTICES_PER_SPRITE);
-        next.array = texture.array;
-        next.opaque = opaque;
-        batches.push_back(next);
-    }
-    ++batches.back().count;
-    const SpriteVertex vertex{glm::vec2(model[0]), glm::vec2(model[1]), glm::vec2(model[3]),
-                              window, colour, box, static_cast<float>(texture.layer)};
-    batchVertices.insert(batchVertices.end(), VERTICES_PER_SPRITE, vertex);
-}
-
-void GraphicsSystem::UploadBatches() {
-    if (batches.empty()) return;
-    ReserveBatchSprites(batchVertices.size() / VERTICES_PER_SPRITE);
-    batchBufferTurn = (batchBufferTurn + 1) % BATCH_BUFFERS;
-    glBindVertexArray(batchVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, batchVertexBuffers[batchBufferTurn]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(SpriteVertex)),
-                    batchVertices.data());
-    constexpr GLsizei stride = sizeof(SpriteVertex);
-    const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column0)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column1)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, column3)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, window)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, colour)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, layer)));
-    glVertexAttribPointer(FIRST_BATCH_ATTRIBUTE + 6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, box)));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void GraphicsSystem::DrawBatches() {
-    if (batches.empty()) return;
-    glBindVertexArray(batchVertexArray);
-    glUniform1i(passUniforms->batched, 1);
-    for (const Batch& batch : batches) DrawBatch(batch);
-    glUniform1i(passUniforms->batched, 0);
-    glEnable(GL_BLEND);
-    glBindVertexArray(spriteQuad.vertexArray);
-}
-
-// An opaque batch is drawn without blending, which saves a software rasteriser reading and
-// mixing every pixel it covers.
-void GraphicsSystem::DrawBatch(const Batch& batch) {
-    if (batch.opaque)
-        glDisable(GL_BLEND);
-    else
-        glEnable(GL_BLEND);
-    if (batch.array != boundTexture) {
-        boundTexture = batch.array;
-        glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
-    }
-    const std::size_t firstIndex = static_cast<std::size_t>(batch.first) * INDICES_PER_SPRITE;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count) * INDICES_PER_SPRITE, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
-    ++lastFrameTimes.objectDraws;
-}
-
 void GraphicsSystem::ForegroundPass() {
     EcsWorld& world = World();
     glUseProgram(foregroundProgram);
@@ -779,7 +379,7 @@ void GraphicsSystem::ForegroundPass() {
     const glm::mat4 view = CameraView();
     glUniformMatrix4fv(foregroundUniforms.view, 1, GL_FALSE, glm::value_ptr(view));
     ForgetHeldValues();
-    for (const auto& [z, entity] : drawOrder)
+    for (const auto& [z, entity] : drawList.order)
         if (world.HasComponent<UIComponent>(entity)) DrawUIElement(entity);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -818,109 +418,22 @@ void GraphicsSystem::BindSpriteTexture(const SpriteUniforms& uniforms, SpriteCom
     glBindTexture(GL_TEXTURE_2D_ARRAY, boundTexture);
 }
 
-void GraphicsSystem::SetDrawColour(std::int32_t location, const SpriteComponent& sprite) {
-    // During a pending level change the filter keeps its last (faded) value.
-    if (World().Systems().transitionPending) return;
-    if (!screenFadeActive) {
-        SetVec4(location, sprite.colour);
-        return;
-    }
-    glm::vec4 faded = sprite.colour;
-    faded.a *= screenFadeFactor;
-    SetVec4(location, faded);
-    StepScreenFade();
-}
-
-// One fade step per sprite or UI draw, as the fade has always advanced.
-void GraphicsSystem::StepScreenFade() {
-    if (screenFadeOut && screenFadeFactor < 0.f) {
-        screenFadeOut = false;
-        if (screenFadeTransition) {
-            screenFadeTransition = false;
-            SystemManager& systems = World().Systems();
-            systems.transitionPending = true;
-            systems.transitionRepeat = true;
-            if (systems.transitionHooks.resetRunState) systems.transitionHooks.resetRunState();
-        }
-    } else if (screenFadeOut) {
-        screenFadeFactor -= screenFadeVelocity * frameDelta;
-    } else {
-        screenFadeFactor += screenFadeVelocity * frameDelta;
-        if (screenFadeFactor > 1.f) screenFadeActive = false;
-    }
-}
-
-// Draws the parts the batched pass would draw, so both give the same picture; the colour
-// filter is set once, as a screen fade steps once per sprite draw, and a sprite with no
-// visible part is still drawn whole for that step.
-void GraphicsSystem::DrawSprite(Entity entity) {
-    EcsWorld& world = World();
-    auto& sprite = world.GetComponent<SpriteComponent>(entity);
-    if (!sprite.active) return;
-    const auto& transform = world.GetComponent<TransformComponent>(entity);
-    const float mirror = IsCharacter(entity) ? ControlledCharacter::Instance().facing : 1.f;
-    const glm::mat4 model = ModelMatrix(transform, mirror);
-    const glm::vec4 window(sprite.uvScale, sprite.uvOffset);
-    const SpriteUniforms& uniforms = *passUniforms;
-    BindSpriteTexture(uniforms, sprite);
-    SetDrawColour(uniforms.colourFilter, sprite);
-    const int parts = ForEachVisiblePart(sprite.texture, window,
-                                         [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); });
-    if (parts == 0) DrawQuadPart(uniforms, model, window, WHOLE_QUAD);
-    ++lastFrameTimes.objectDraws;
-}
-
-void GraphicsSystem::DrawQuadPart(const SpriteUniforms& uniforms, const glm::mat4& model, const glm::vec4& window,
-                                  const glm::vec4& box) {
-    SetVec2(uniforms.uvScale, glm::vec2(window.x, window.y), heldUvScale);
-    SetVec2(uniforms.uvOffset, glm::vec2(window.z, window.w), heldUvOffset);
-    if (!holdsValues || box != heldPart) {
-        heldPart = box;
-        glUniform4fv(uniforms.part, 1, glm::value_ptr(box));
-    }
-    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-    holdsValues = true;
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-}
-
-void GraphicsSystem::DrawQuad(const SpriteUniforms& uniforms, SpriteComponent& sprite, const glm::mat4& model) {
-    BindSpriteTexture(uniforms, sprite);
-    SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
-    SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
-    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
-    SetDrawColour(uniforms.colourFilter, sprite);
-    holdsValues = true;
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-}
-
+// One quad with the element's texture, uv window and colour filter (faded with the screen).
 void GraphicsSystem::DrawUIElement(Entity entity) {
     EcsWorld& world = World();
     auto& sprite = world.GetComponent<SpriteComponent>(entity);
     if (!sprite.active || !world.GetComponent<UIComponent>(entity).uiActive) return;
-    DrawQuad(foregroundUniforms, sprite, ModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f));
-}
-
-// Each tile's visible parts, as the batched pass draws them.
-void GraphicsSystem::DrawTileMap(Entity entity) {
-    EcsWorld& world = World();
-    auto& sprite = world.GetComponent<SpriteComponent>(entity);
-    if (!sprite.active) return;
-    const auto& transform = world.GetComponent<TransformComponent>(entity);
-    const auto& tileMap = world.GetComponent<TileMapComponent>(entity);
-    const SpriteUniforms& uniforms = *passUniforms;
+    const glm::mat4 model = SpriteModelMatrix(world.GetComponent<TransformComponent>(entity), 1.f);
+    const SpriteUniforms& uniforms = foregroundUniforms;
     BindSpriteTexture(uniforms, sprite);
-    SetVec4(uniforms.colourFilter, sprite.colour);
-    // Tile positions are world positions; only the transform's rotation and scale apply.
-    const float radius = TileRadius(transform);
-    const AABB& view = ViewArea::Instance().bounds;
-    glm::mat4 model = ModelMatrix(transform, 1.f);
-    for (const Tile& tile : tileMap.tiles) {
-        if (!TileInView(tile, radius, view)) continue;
-        model[3] = glm::vec4(tile.x, tile.y, 1.f, 1.f);
-        const glm::vec4 window(tileMap.tileUVSize, tile.uMin, tile.vMin);
-        lastFrameTimes.objectDraws += static_cast<std::uint32_t>(ForEachVisiblePart(
-            sprite.texture, window, [&](const glm::vec4& box) { DrawQuadPart(uniforms, model, window, box); }));
-    }
+    SetVec2(uniforms.uvScale, sprite.uvScale, heldUvScale);
+    SetVec2(uniforms.uvOffset, sprite.uvOffset, heldUvOffset);
+    glUniformMatrix4fv(uniforms.transform, 1, GL_FALSE, glm::value_ptr(model));
+    glm::vec4 colour = sprite.colour;
+    colour.a *= screenFade.Alpha();
+    SetVec4(uniforms.colourFilter, colour);
+    holdsValues = true;
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
 }
 
 void GraphicsSystem::TextPass() {
@@ -957,12 +470,11 @@ void GraphicsSystem::ScreenPass() {
 void GraphicsSystem::Shutdown() {
     if (ready && GlReady()) {
         // The programs belong to the shader table, released with it.
-        const GLuint vertexArrays[] = {spriteQuad.vertexArray, screenVertexArray, batchVertexArray};
+        const GLuint vertexArrays[] = {spriteQuad.vertexArray, screenVertexArray};
         glDeleteVertexArrays(static_cast<GLsizei>(std::size(vertexArrays)), vertexArrays);
-        const GLuint buffers[] = {spriteQuad.vertexBuffer, spriteQuad.indexBuffer, screenVertexBuffer, matricesBuffer,
-                                  batchIndexBuffer};
+        const GLuint buffers[] = {spriteQuad.vertexBuffer, spriteQuad.indexBuffer, screenVertexBuffer, matricesBuffer};
         glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
-        glDeleteBuffers(BATCH_BUFFERS, batchVertexBuffers);
+        sprites.Release();
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &frameTexture);
         TextureManager::Instance().Release();
@@ -979,9 +491,7 @@ void GraphicsSystem::ForgetGlObjects() {
     screenVertexArray = screenVertexBuffer = 0;
     objectProgram = unlitObjectProgram = foregroundProgram = screenProgram = 0;
     matricesBuffer = 0;
-    batchVertexArray = batchIndexBuffer = 0;
-    for (GLuint& buffer : batchVertexBuffers) buffer = 0;
-    batchCapacity = 0;
+    sprites = SpriteRenderer{};
     boundTexture = 0;
     holdsValues = false;
 }
@@ -994,11 +504,7 @@ void GraphicsSystem::Receive(Event& event) {
     if (event.GetEventType() == EV_FADE) {
         auto* fade = dynamic_cast<FadeEvent*>(&event);
         if (!fade || fade->entity != NO_ENTITY) return;
-        screenFadeActive = true;
-        screenFadeOut = true;
-        screenFadeFactor = 1.f;
-        screenFadeTransition = fade->transition;
-        screenFadeVelocity = fade->velocity == 0.f ? 1.f : fade->velocity;
+        screenFade.Start(fade->velocity, fade->transition);
     }
 }
 

@@ -28,9 +28,9 @@ private:
 
 class TransitionScreen : public ScriptComponent {
 public:
-    // The whole screen fades, at this speed, before the level changes.
+    // The whole screen fades before the level changes: out in about a quarter of a second (as long as players have seen it on the title), and in again.
     static constexpr Entity SCREEN = 0xFFFF;
-    static constexpr float SCREEN_FADE_VELOCITY = 0.5f;
+    static constexpr float SCREEN_FADE_VELOCITY = 3.9f;  // fade factor per second
 
     TransitionScreen(Entity owner, const LogicComponent& logic, const StatsComponent& stats);
     // Sets no state; counts the time and starts the change once.

@@ -143,14 +143,14 @@ TEST_F(MenuControllerTest, StartButtonInALevelStartsTheFirstLevelWithOneScreenFa
     const SystemManager& systems = World().Systems();
     EXPECT_EQ(systems.nextLevelName, "Level 10.json");
     EXPECT_TRUE(status().startFadeSent);
-    EXPECT_TRUE(graphics.screenFadeActive);
-    EXPECT_TRUE(graphics.screenFadeTransition);
+    EXPECT_TRUE(graphics.screenFade.active);
+    EXPECT_TRUE(graphics.screenFade.transition);
     EXPECT_TRUE(menus->menuEntities.empty());  // the menus go with the main menu
     EXPECT_FALSE(World().IsAlive(0));
     // A second click sends no second fade: the fade in progress keeps its place.
-    graphics.screenFadeFactor = 0.5f;
+    graphics.screenFade.factor = 0.5f;
     Click(start);
-    EXPECT_EQ(graphics.screenFadeFactor, 0.5f);
+    EXPECT_EQ(graphics.screenFade.factor, 0.5f);
 }
 
 TEST_F(MenuControllerTest, CreditsButtonShowsTheCreditsAndAClickOnThemHidesThem) {

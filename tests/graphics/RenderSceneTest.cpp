@@ -58,7 +58,7 @@ protected:
     std::vector<Entity> DrawOrder() {
         graphics->BuildDrawOrder();
         std::vector<Entity> order;
-        for (const auto& entry : graphics->drawOrder) order.push_back(entry.second);
+        for (const auto& entry : graphics->DrawOrder()) order.push_back(entry.second);
         return order;
     }
 
@@ -259,19 +259,19 @@ TEST_F(RenderSceneTest, F3AloneSwitchesDebugDrawing) {
 
 TEST_F(RenderSceneTest, ScreenFadeEventsAndFacing) {
     SendEvent(FadeEvent(NO_ENTITY, 0.f, true), {GRAPHICS_SYSTEM});
-    EXPECT_TRUE(graphics->screenFadeActive);
-    EXPECT_TRUE(graphics->screenFadeOut);
-    EXPECT_TRUE(graphics->screenFadeTransition);
-    EXPECT_FLOAT_EQ(graphics->screenFadeVelocity, 1.f);  // 0 means 1
-    EXPECT_FLOAT_EQ(graphics->screenFadeFactor, 1.f);
+    EXPECT_TRUE(graphics->screenFade.active);
+    EXPECT_TRUE(graphics->screenFade.fadingOut);
+    EXPECT_TRUE(graphics->screenFade.transition);
+    EXPECT_FLOAT_EQ(graphics->screenFade.velocity, 1.f);  // 0 means 1
+    EXPECT_FLOAT_EQ(graphics->screenFade.factor, 1.f);
 
     SendEvent(FadeEvent(NO_ENTITY, 0.5f, false), {GRAPHICS_SYSTEM});
-    EXPECT_FLOAT_EQ(graphics->screenFadeVelocity, 0.5f);
-    EXPECT_FALSE(graphics->screenFadeTransition);
+    EXPECT_FLOAT_EQ(graphics->screenFade.velocity, 0.5f);
+    EXPECT_FALSE(graphics->screenFade.transition);
 
-    graphics->screenFadeActive = false;
+    graphics->screenFade.active = false;
     SendEvent(FadeEvent(3, 2.f, true), {GRAPHICS_SYSTEM});  // an entity's fade is not the screen's
-    EXPECT_FALSE(graphics->screenFadeActive);
+    EXPECT_FALSE(graphics->screenFade.active);
 
     SendEvent(EntMoveEvent(0, true, {-1.f, 0.f}), {PHYSICS_SYSTEM, GRAPHICS_SYSTEM});
     EXPECT_FLOAT_EQ(ControlledCharacter::Instance().facing, -1.f);

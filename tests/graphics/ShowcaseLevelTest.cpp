@@ -64,7 +64,7 @@ TEST(ShowcaseLevelTest, LoadsHeadlessWithEveryImageAndEveryKindOfDrawing) {
     auto graphics = world.GetSystem<GraphicsSystem>();
     graphics->BuildDrawOrder();
     EXPECT_EQ(sprites, 15u);
-    EXPECT_EQ(graphics->drawOrder.size(), sprites);  // all of it is in view
+    EXPECT_EQ(graphics->DrawOrder().size(), sprites);  // all of it is in view
 }
 
 }  // namespace

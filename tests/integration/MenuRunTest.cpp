@@ -117,7 +117,7 @@ protected:
     }
     std::string Err() const { return ReadAll(folder / "stderr.txt"); }
 
-    static constexpr int FIRST_WATCHED = 20, LAST_WATCHED = 120, SECOND_CLICK = 30;
+    static constexpr int FIRST_WATCHED = 16, LAST_WATCHED = 120, SECOND_CLICK = 12;
     // The first watched frame whose dump shows `level`; -1 if none.
     int FirstFrameOn(const std::string& level) const {
         for (int frame = FIRST_WATCHED; frame <= LAST_WATCHED; frame += 2)

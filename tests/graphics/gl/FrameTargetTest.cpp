@@ -44,7 +44,7 @@ protected:
     // window's picture. The fade restarts each time, so both paths see the same fade steps.
     Picture RenderWith(bool offscreenWanted, bool fade) {
         graphics->offscreenWanted = offscreenWanted;
-        graphics->screenFadeActive = false;
+        graphics->screenFade.active = false;
         if (fade) SendEvent(FadeEvent(NO_ENTITY, 3.f, false), {GRAPHICS_SYSTEM});
         return Render(2);
     }
@@ -68,7 +68,7 @@ TEST_F(FrameTargetTest, DirectFramesShowTheSamePictureAsTheOffScreenPath) {
     };
     const Case cases[] = {
         {"no fade", false, true, {WIDTH, HEIGHT}},
-        {"screen fade running", true, false, {WIDTH, HEIGHT}},
+        {"screen fade running", true, true, {WIDTH, HEIGHT}},
         {"resize pending", false, true, {WIDTH / 2, HEIGHT / 2}},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(FrameTargetTest, DirectFramesShowTheSamePictureAsTheOffScreenPath) {
         glViewport(0, 0, c.viewport.x, c.viewport.y);
         const Picture direct = RenderWith(false, c.fade);
         EXPECT_EQ(graphics->lastFrameTimes.offscreen, !c.directExpected);
-        if (c.fade) EXPECT_TRUE(graphics->screenFadeActive);  // still running in the compared frame
+        if (c.fade) EXPECT_TRUE(graphics->screenFade.active);  // still running in the compared frame
         const Picture offscreen = RenderWith(true, c.fade);
         EXPECT_TRUE(graphics->lastFrameTimes.offscreen);
         glViewport(0, 0, WIDTH, HEIGHT);

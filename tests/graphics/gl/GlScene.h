@@ -130,7 +130,7 @@ protected:
         graphics = World().GetSystem<GraphicsSystem>();
         ASSERT_TRUE(graphics->IsReady());
         // Tests in one process share the systems; start each without a screen fade.
-        graphics->screenFadeActive = false;
+        graphics->screenFade.active = false;
         graphics->offscreenWanted = false;
         ControlledCharacter::Instance().facing = 1.f;
         World().GetSystem<DebugDrawSystem>()->debugEnabled = false;

@@ -7,6 +7,7 @@
 
 #include "GlScene.h"
 #include "engine/graphics/FadeEvent.h"
+#include "engine/graphics/UIComponent.h"
 #include "engine/graphics/FontSystem.h"
 #include "engine/graphics/LightComponent.h"
 #include "engine/graphics/Screenshot.h"
@@ -268,12 +269,32 @@ TEST_F(OverlayPassTest, ScreenFadeWithVelocityZeroFadesAtVelocityOne) {
     EXPECT_NEAR(half.At({0.f, 0.f}).r, std::lround(255 * (1.f - 29.f / 60.f)), 3);
     // Down past 0, then back up to full.
     Render(35);
-    EXPECT_FALSE(graphics->screenFadeOut);
-    EXPECT_TRUE(graphics->screenFadeActive);
+    EXPECT_FALSE(graphics->screenFade.fadingOut);
+    EXPECT_TRUE(graphics->screenFade.active);
     const Picture back = Render(70);
-    EXPECT_FALSE(graphics->screenFadeActive);
+    EXPECT_FALSE(graphics->screenFade.active);
     EXPECT_TRUE(back.At({0.f, 0.f}).Near({255, 255, 255}));
     EXPECT_FALSE(World().Systems().transitionPending);
+}
+
+// The fade steps once a frame however many sprites and UI elements a frame draws, and every
+// one of them is drawn at the same faded alpha, in batches.
+TEST_F(OverlayPassTest, ScreenFadeStepsOncePerFrameWhateverIsDrawn) {
+    for (int i = 0; i < 40; ++i)
+        MakeSprite({-900.f + 45.f * static_cast<float>(i), 0.f}, {40.f, 40.f}, 0, glm::vec4(1.f));
+    const Entity ui = MakeSprite({0.f, 300.f}, {100.f, 100.f}, 0, glm::vec4(1.f));
+    UIComponent element;
+    element.uiActive = true;
+    World().AddComponent(ui, element);
+    Render(1);
+    SendEvent(FadeEvent(NO_ENTITY, 3.f, false), {GRAPHICS_SYSTEM});
+    const Picture faded = Render(10);
+    // Ten frames drawn, each at the factor before its step: the last at 1 - 9 x 3/60.
+    EXPECT_NEAR(graphics->screenFade.factor, 1.f - 10.f * 3.f * FIXED_DT, 1e-5f);
+    const long expected = std::lround(255 * (1.f - 9.f * 3.f * FIXED_DT));
+    for (const glm::vec2 at : {glm::vec2{-900.f, 0.f}, glm::vec2{855.f, 0.f}, glm::vec2{0.f, 300.f}})
+        EXPECT_NEAR(faded.At(at).r, expected, 3) << at.x << ", " << at.y;
+    EXPECT_LT(graphics->lastFrameTimes.objectDraws, 3u);
 }
 
 TEST_F(OverlayPassTest, TransitionFadeOutRequestsTheLevelChange) {
@@ -292,7 +313,7 @@ TEST_F(OverlayPassTest, TransitionFadeOutRequestsTheLevelChange) {
     EXPECT_EQ(frames, 37);
     EXPECT_TRUE(systems.transitionRepeat);
     EXPECT_EQ(resets, 1);
-    EXPECT_FALSE(graphics->screenFadeTransition);
+    EXPECT_FALSE(graphics->screenFade.transition);
     // While the change is pending the screen keeps its last, faded colour.
     EXPECT_LT(Render(5).At({0.f, 0.f}).Brightness(), 3 * 10);
 }

@@ -42,17 +42,14 @@ std::string WriteColourImage(const std::string& name, Rgb colour) {
 
 class SpritePassTest : public GlScene {
 protected:
-    // The picture drawn in batches, then the same frame drawn one sprite at a time (a screen
-    // fade at factor 1 with no time passing changes nothing but forces single draws).
+    // The picture drawn in batches, then the same frame drawn plainly: every sprite whole,
+    // one draw each, nothing left out, the lit program over the whole view.
     std::pair<Picture, Picture> RenderBatchedAndSingle() {
         Picture batched = Render();
         batchedDraws = graphics->lastFrameTimes.objectDraws;
-        graphics->screenFadeActive = true;
-        graphics->screenFadeFactor = 1.f;
-        frameDelta = 0.f;
+        graphics->spriteMode = SpriteRenderer::Mode::Plain;
         Picture single = Render(1);
-        graphics->screenFadeActive = false;
-        frameDelta = FIXED_DT;
+        graphics->spriteMode = SpriteRenderer::Mode::Batched;
         return {std::move(batched), std::move(single)};
     }
     std::uint32_t batchedDraws = 0;
@@ -185,11 +182,10 @@ TEST_F(SpritePassTest, TilesOutsideTheViewAreLeftOutAndOnesAcrossItsEdgeDrawn) {
     }
 }
 
-// Sprites that share a texture are drawn in batches unless a screen fade is running, when
-// each is drawn on its own; both must give the same picture.
+// Sprites that share a texture are drawn in batches; drawn one by one they give the same
+// picture.
 TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
     EcsWorld& world = World();
-    graphics->offscreenWanted = true;  // the fade below keeps frames off-screen: compare like with like
     const std::string halves = WriteImage("mixed-halves.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
     const std::string images[] = {WHITE_IMAGE, halves, "Resources/Assets/Crate.png"};
     std::mt19937 random(7);
@@ -218,11 +214,7 @@ TEST_F(SpritePassTest, BatchedAndSingleDrawsGiveTheSamePicture) {
     world.AddComponent(tiles, tileMap);
     ControlledCharacter::Instance().facing = -1.f;
 
-    const Picture batched = Render();
-    graphics->screenFadeActive = true;  // at factor 1 and no time passing, a fade changes nothing
-    graphics->screenFadeFactor = 1.f;
-    frameDelta = 0.f;
-    const Picture single = Render(1);
+    const auto [batched, single] = RenderBatchedAndSingle();
     EXPECT_EQ(batched.CountDifferences(single), 0u);
     EXPECT_GT(batched.CountNonBlack(), static_cast<size_t>(WIDTH * HEIGHT / 2));  // the scene is busy
 }
@@ -242,7 +234,6 @@ TEST_F(SpritePassTest, AnimationWindowSelectsTheFrame) {
 // picture equals the single-draw picture pixel for pixel, in far fewer draws.
 TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
     EcsWorld& world = World();
-    graphics->offscreenWanted = true;  // the fade below keeps frames off-screen: compare like with like
     const std::string images[] = {
         WHITE_IMAGE,
         "Resources/Assets/Crate.png",
@@ -296,13 +287,14 @@ TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
         // Fewer draws than runs of one image in the draw order: batches span images.
         std::uint32_t imageRuns = 0;
         const std::string* previous = nullptr;
-        for (const auto& [z, entity] : graphics->drawOrder) {
+        for (const auto& [z, entity] : graphics->DrawOrder()) {
             const std::string& path = world.GetComponent<SpriteComponent>(entity).texturePath;
             imageRuns += !previous || *previous != path;
             previous = &path;
         }
         EXPECT_LT(batchedDraws, imageRuns * 9 / 10);
-        EXPECT_EQ(graphics->lastFrameTimes.objectDraws, 400u);
+        // Drawn plainly, every sprite with a visible texel in its window takes a draw of its own.
+        EXPECT_EQ(graphics->lastFrameTimes.objectDraws + graphics->lastFrameTimes.skippedSprites, 400u);
     }
 }
 
@@ -327,7 +319,6 @@ TEST_F(SpritePassTest, LitBoxRedrawGivesThePictureOfTheLitProgram) {
         SCOPED_TRACE(test.name);
         SetUpTestWorld();
         graphics = World().GetSystem<GraphicsSystem>();
-        graphics->offscreenWanted = true;  // the single draws below go off-screen: compare like with like
         CameraState::Instance().shakeRoll = test.roll;
         std::mt19937 random(5);
         std::uniform_real_distribution<float> x(-1000.f, 1000.f), y(-560.f, 560.f), size(40.f, 400.f), unit(0.f, 1.f);
@@ -479,7 +470,6 @@ TEST_F(SpritePassTest, SpritesThatChangeNoPixelAreLeftOutOfTheSamePicture) {
         SCOPED_TRACE(test.name);
         SetUpTestWorld();
         graphics = World().GetSystem<GraphicsSystem>();
-        graphics->offscreenWanted = true;  // the single draws below go off-screen: compare like with like
         MakeSprite({0.f, 0.f}, test.hiddenScale, 0, {1.f, 0.f, 0.f, test.hiddenAlpha});
         for (const Cover& cover : test.covers) {
             const Entity entity = MakeSprite(cover.position, cover.scale, cover.z, {0.f, 0.4f, 1.f, cover.alpha},
