@@ -32,7 +32,6 @@ public:
     // Creates the context and the SDL2 and OpenGL 3 back-ends for the game window, then
     // calls Init on every window. False (and nothing is drawn later) without a window.
     bool Init(SDL_Window* window, void* glContext);
-    bool Ready() const { return ready; }
     // One editor frame; does nothing before Init.
     void Frame(float frameSeconds);
     void Shutdown();

@@ -511,7 +511,6 @@ void PlayerControllerSystem::Receive(Event& event) {
         return;
     case EV_RESET_GAME: ResetGame(); return;
     case EV_ENTITY_CHANGE_SPRITE: ChangeSprite(event); return;
-    case EV_ENTITY_CHANGE_RGBA: ChangeColour(event); return;
     default: return;
     }
 }
@@ -665,12 +664,6 @@ void PlayerControllerSystem::ChangeSprite(Event& event) {
     auto& sprite = World().GetComponent<SpriteComponent>(change->entity);
     sprite.texturePath = change->texturePath;
     sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);
-}
-
-void PlayerControllerSystem::ChangeColour(Event& event) {
-    auto* change = dynamic_cast<EntChangeRGBAEvent*>(&event);
-    if (!change || !Exists(change->entity) || !World().HasComponent<SpriteComponent>(change->entity)) return;
-    World().GetComponent<SpriteComponent>(change->entity).colour = change->colour;
 }
 
 }  // namespace Vantor

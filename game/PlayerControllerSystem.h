@@ -84,7 +84,6 @@ private:
     void CheckGround(Event& event);
     void ResetGame();
     void ChangeSprite(Event& event);
-    void ChangeColour(Event& event);
 
     BoxCollisionSystem* boxes = nullptr;
     ParentChildSystem* parentChild = nullptr;

@@ -42,7 +42,6 @@ void PlayerStatus::FreezeControls() {
 
 void PlayerStatus::UnfreezeControls() {
     freezeTimer = -1.f;
-    SendEvent(UnfreezeControlEvent(), {PLAYER_CONTROLLER_SYSTEM});
 }
 
 void PlayerStatus::ResetStatus() {

@@ -44,7 +44,6 @@ public:
     // Starts at the beginning of `data`, which must outlive the stream.
     SoundResult Open(const SoundData& data);
     void Close();
-    bool IsOpen() const { return open; }
     int Channels() const { return channels; }
     long SampleRate() const { return sampleRate; }
     // Fills up to `maxFrames` interleaved 16-bit frames. Returns the frames written, 0 at the

@@ -15,7 +15,6 @@
 // type (a removal still moves the last value into the hole). A type with no fields
 // (std::is_empty_v) stores no values at all, only which entities have it.
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "Assert.h"
 #include "Types.h"
 
 namespace Vantor {
@@ -169,10 +169,7 @@ public:
     // Adding a second component for the same entity replaces the first instead of
     // leaving an orphaned slot behind. NO_ENTITY has no slot.
     void InsertData(Entity entity, const T& component) {
-        if (entity >= MAX_ENTITIES) {
-            assert(!"InsertData for NO_ENTITY");
-            return;
-        }
+        VANTOR_ASSERT(entity < MAX_ENTITIES, "a component was added to NO_ENTITY: check the entity before adding");
         if (T* value = static_cast<T*>(ValueOf(entity))) {
             if constexpr (!IS_EMPTY) *value = component;
         } else if constexpr (IS_EMPTY) {
@@ -194,15 +191,11 @@ public:
         }
     }
 
-    // Asking for a component the entity lacks is a caller bug: it asserts in debug builds
-    // and hands back a scratch value in release builds, so no other entity's data is touched.
+    // The entity must hold the component: ask Has() first where it may not.
     T& GetData(Entity entity) {
         T* value = static_cast<T*>(ValueOf(entity));
-        if (!value) {
-            assert(!"GetData on an entity without this component");
-            scratch = T{};
-            return scratch;
-        }
+        VANTOR_ASSERT(value != nullptr,
+                      "GetData on an entity without this component: test HasComponent (or Has) before reading");
         return *value;
     }
 
@@ -240,8 +233,7 @@ private:
 
     // Chunks stay allocated once made, as a vector keeps its capacity.
     std::array<T*, IS_EMPTY ? 0 : CHUNK_COUNT> chunks{};
-    // What GetData hands back for a missing component; for a type without fields, every
-    // entity's value.
+    // For a type without fields, every entity's value.
     T scratch{};
 };
 

@@ -24,12 +24,6 @@ public:
         return static_cast<ComponentArray<T>&>(*arrays[GetComponentType<T>()]);
     }
 
-    template <typename T>
-    bool IsRegistered() const {
-        const ComponentType id = GetComponentType<T>();
-        return id < arrays.size() && arrays[id] != nullptr;
-    }
-
     // Calls `visit(array)` for every registered array in id order.
     template <typename Visit>
     void ForEachArray(Visit&& visit) {

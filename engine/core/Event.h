@@ -19,15 +19,11 @@ enum EventType : std::int32_t {
     EV_KEY_PRESSED = 9,
     EV_KEY_RELEASED = 10,
     EV_KEY_TRIGGERED = 11,
-    EV_MOUSE_MOVE = 15,
     EV_MOUSE_DOUBLE_CLICK = 17,
     EV_ENTITY_CHANGE_STATE = 18,
     EV_ENTITY_MOVE = 19,
     EV_ENTITY_TELEPORT = 20,
-    EV_ENTITY_HITCHHIKE = 24,
-    EV_ENTITY_HOVER = 25,
     EV_FREEZE_CONTROLS = 26,
-    EV_UNFREEZE_CONTROLS = 27,
     EV_RESET_GAME = 28,
     EV_COLLISION_ENTER = 29,
     EV_COLLISION_STAY = 30,
@@ -36,16 +32,12 @@ enum EventType : std::int32_t {
     EV_ENTITY_PICKED = 34,
     EV_FADE = 36,
     EV_ENTITY_CHANGE_SPRITE = 37,
-    EV_ENTITY_CHANGE_RGBA = 38,
     EV_VFX_CHANGE = 41,
     EV_PARENT_SET = 42,
     EV_PARENT_RESET = 43,
     EV_PARENT_TRANSFORM = 44,
-    EV_PARENT_ROTATE = 45,
-    EV_PARENT_SCALE = 46,
     EV_CHILD_TRANSFORM = 47,
     EV_EDITOR_CREATE_OBJECT = 48,
-    EV_EDITOR_DELETE_OBJECT = 49,
     EV_EDITOR_COPY_OBJECT = 51,
     EV_EDITOR_PASTE_OBJECT = 52,
 };
@@ -162,12 +154,6 @@ public:
     std::string ToString() const override;
 };
 
-class MouseMoveEvent : public Event {
-public:
-    VANTOR_EVENT_INFO(CAT_MOUSE, EV_MOUSE_MOVE, "EvMouseMove")
-    glm::vec2 position{0.f};
-};
-
 // ---- entities ---------------------------------------------------------------------------
 
 class EntityEvent : public Event {
@@ -198,28 +184,10 @@ public:
     glm::vec2 target;
 };
 
-class EntHitchhikeEvent : public EntityEvent {
-public:
-    using EntityEvent::EntityEvent;
-    VANTOR_EVENT_INFO(CAT_GAME, EV_ENTITY_HITCHHIKE, "EvEntityHitchhike")
-};
-
-class EntHoverEvent : public EntityEvent {
-public:
-    using EntityEvent::EntityEvent;
-    VANTOR_EVENT_INFO(CAT_GAME, EV_ENTITY_HOVER, "EvEntityHover")
-};
-
 class FreezeControlEvent : public EntityEvent {
 public:
     FreezeControlEvent() : EntityEvent(NO_ENTITY) {}
     VANTOR_EVENT_INFO(CAT_GAME, EV_FREEZE_CONTROLS, "EvFreezeControls")
-};
-
-class UnfreezeControlEvent : public EntityEvent {
-public:
-    UnfreezeControlEvent() : EntityEvent(NO_ENTITY) {}
-    VANTOR_EVENT_INFO(CAT_GAME, EV_UNFREEZE_CONTROLS, "EvUnfreezeControls")
 };
 
 class ResetGameEvent : public Event {
@@ -245,13 +213,6 @@ public:
     EntChangeSpriteEvent(Entity e, std::string path) : EntityEvent(e), texturePath(std::move(path)) {}
     VANTOR_EVENT_INFO(CAT_GAME, EV_ENTITY_CHANGE_SPRITE, "EvEntityChangeSprite")
     std::string texturePath;
-};
-
-class EntChangeRGBAEvent : public EntityEvent {
-public:
-    EntChangeRGBAEvent(Entity e, glm::vec4 rgba) : EntityEvent(e), colour(rgba) {}
-    VANTOR_EVENT_INFO(CAT_GAME, EV_ENTITY_CHANGE_RGBA, "EvEntityChangeRGBA")
-    glm::vec4 colour;
 };
 
 // Its category is the first word, which every sender sets to 0.
@@ -301,18 +262,6 @@ public:
     std::uint64_t words[2] = {0, 0};
 };
 
-class ParentRotateEvent : public ParentEvent {
-public:
-    explicit ParentRotateEvent(Entity parentEntity) : ParentEvent(parentEntity) {}
-    VANTOR_EVENT_INFO(CAT_PARENT, EV_PARENT_ROTATE, "EvParentRotate")
-};
-
-class ParentScaleEvent : public ParentEvent {
-public:
-    explicit ParentScaleEvent(Entity parentEntity) : ParentEvent(parentEntity) {}
-    VANTOR_EVENT_INFO(CAT_PARENT, EV_PARENT_SCALE, "EvParentScale")
-};
-
 // `flagValue` set: apply the local offsets again; clear: recompute them from the world.
 class ChildTransformEvent : public ChildEvent {
 public:
@@ -327,11 +276,6 @@ class EditorEvent : public Event {};
 class EditorCreateObjectEvent : public EditorEvent {
 public:
     VANTOR_EVENT_INFO(CAT_EDITOR, EV_EDITOR_CREATE_OBJECT, "EvEditorCreateObject")
-};
-
-class EditorDeleteObjectEvent : public EditorEvent {
-public:
-    VANTOR_EVENT_INFO(CAT_EDITOR, EV_EDITOR_DELETE_OBJECT, "EvEditorDeleteObject")
 };
 
 class EditorCopyObjectEvent : public EditorEvent {

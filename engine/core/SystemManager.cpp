@@ -1,10 +1,10 @@
 #include "SystemManager.h"
 
-#include <cassert>
 #include <chrono>
-#include <iostream>
+#include <string>
 
 #include "AppState.h"
+#include "Assert.h"
 
 namespace Vantor {
 
@@ -16,10 +16,10 @@ System* SystemManager::GetSystemById(int id) const {
 void SystemManager::CheckPosition(int systemID, const char* typeName) const {
     const auto position = static_cast<int>(systems.size());
     if (systemID == position) return;
-    std::cerr << "SystemManager: system " << typeName << " has SystemID " << systemID
-              << " but is registered at position " << position
-              << "; systems must be registered in SystemID order\n";
-    assert(!"system registered out of SystemID order");
+    VANTOR_ASSERT(systemID == position,
+                  std::string("system ") + typeName + " has SystemID " + std::to_string(systemID) +
+                      " but is registered at position " + std::to_string(position) +
+                      ": register the systems in SystemID order");
 }
 
 void SystemManager::IndexInterests() {

@@ -80,7 +80,6 @@ std::optional<fs::path> OwnFilePath(UserFolder folder, const fs::path& name) {
     return *made / name;
 }
 
-const char* UserFolderName(UserFolder folder) { return RowOf(folder).name; }
 
 fs::path UserFolderPath(UserFolder folder) {
     const UserFolderRow& row = RowOf(folder);

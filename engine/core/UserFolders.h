@@ -34,7 +34,4 @@ bool InstalledRun();
 // folder when it runs installed. Nothing when the user folder cannot be made (one message).
 std::optional<std::filesystem::path> OwnFilePath(UserFolder folder, const std::filesystem::path& name);
 
-// "data", "config" or "state", for messages.
-const char* UserFolderName(UserFolder folder);
-
 }  // namespace Vantor

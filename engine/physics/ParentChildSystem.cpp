@@ -187,8 +187,6 @@ void ParentChildSystem::Receive(Event& event) {
             if (auto* reset = dynamic_cast<ParentResetEvent*>(&event)) ResetParent(reset->entity);
             break;
         case EV_PARENT_TRANSFORM:
-        case EV_PARENT_ROTATE:
-        case EV_PARENT_SCALE:
             if (auto* moved = dynamic_cast<ParentEvent*>(&event); moved && moved->entity < MAX_ENTITIES)
                 MarkDescendantsDirty(moved->entity);
             break;

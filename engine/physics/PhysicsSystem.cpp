@@ -20,7 +20,6 @@ namespace Vantor {
 void PhysicsSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<PhysicsSystem>(MakeSignature<RigidbodyComponent, TransformComponent>());
-    gravity = {0.f, -1250.f};
 }
 
 void PhysicsSystem::Shutdown() {}

@@ -13,7 +13,7 @@ public:
 
     PhysicsSystem() : ListeningSystem(PHYSICS_SYSTEM) {}
 
-    // Sets the signature, listens, and sets the game's gravity.
+    // Sets the signature and listens.
     void Init() override;
     // One physics step of FIXED_DT x timeScale seconds.
     void Update() override;
@@ -21,7 +21,8 @@ public:
     // The teleport push, and the force listing on a right-button click.
     void Receive(Event& event) override;
 
-    glm::vec2 gravity{0.f, -9.81f};
+    // World units (pixels) per second squared; a body's gravityScale multiplies it.
+    glm::vec2 gravity{0.f, -1250.f};
     bool gravityEnabled = true;
 
 private:

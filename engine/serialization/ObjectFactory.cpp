@@ -1,7 +1,6 @@
 #include "ObjectFactory.h"
 
 #include <algorithm>
-#include <cassert>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -12,6 +11,7 @@
 
 #include "EntityText.h"
 #include "JsonFile.h"
+#include "engine/core/Assert.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
@@ -433,7 +433,7 @@ bool ObjectFactory::LoadLevelDocument(const rapidjson::Document& document, const
 }
 
 bool ObjectFactory::BuildLevel(CheckedLevel& checked) {
-    assert(checked.contents && "BuildLevel takes a level that ReadLevel accepted, once");
+    VANTOR_ASSERT(checked.contents != nullptr, "BuildLevel takes a level that ReadLevel accepted, and only once");
     const std::shared_ptr<LevelContents> contents = std::move(checked.contents);
     LevelContents& level = *contents;
     const std::uint32_t freeIds = World().Entities().FreeIdCount();

@@ -31,7 +31,6 @@ bool Exists(Entity entity) { return entity != NO_ENTITY && World().IsAlive(entit
 
 bool HasController(Entity entity) { return Exists(entity) && World().HasComponent<PlayerControllerComponent>(entity); }
 
-bool HasName(Entity entity, const char* name) { return Exists(entity) && World().GetHierarchyInfo(entity).name == name; }
 
 bool HasTag(Entity entity, const char* tag) { return Exists(entity) && World().GetHierarchyInfo(entity).tag == tag; }
 

@@ -21,7 +21,6 @@ float ScaledDelta();
 Entity Character();
 bool Exists(Entity entity);
 bool HasController(Entity entity);
-bool HasName(Entity entity, const char* name);
 bool HasTag(Entity entity, const char* tag);
 
 // Starts the entity's fade: in (towards visible) or out. Nothing without a FadeComponent.

@@ -112,6 +112,19 @@ TEST(ComponentStorage, AFieldlessTypeKeepsOnlyMembership) {
     EXPECT_EQ(&array.GetData(9), &array.GetData(12));  // one shared value
 }
 
+// Reading a component the entity lacks, or adding one to NO_ENTITY, is the caller's bug:
+// it stops in every build type with a message that says the fix, instead of handing back a
+// value that belongs to nobody.
+TEST(ComponentStorage, MisuseStopsWithAMessageThatSaysTheFix) {
+    ComponentArray<Named> named;
+    named.InsertData(4, Named{"four", 4});
+    EXPECT_DEATH(named.GetData(5), "GetData on an entity without this component: test HasComponent");
+    ComponentArray<Marker> marker;
+    EXPECT_DEATH(marker.GetData(4), "GetData on an entity without this component");
+    EXPECT_DEATH(named.InsertData(NO_ENTITY, Named{}), "added to NO_ENTITY");
+    EXPECT_EQ(named.GetData(4).value, 4);
+}
+
 class WorldChangeTest : public ::testing::Test {
 protected:
     void SetUp() override { Testing::SetUpTestWorld(); }

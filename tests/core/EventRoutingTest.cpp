@@ -72,13 +72,7 @@ TEST(SystemPlaces, ASystemOutOfItsIdPositionIsReported) {
     testing::internal::CaptureStderr();
     manager.RegisterSystem<Placed<LOGIC_SYSTEM>>();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-#ifdef NDEBUG
-    testing::internal::CaptureStderr();
-    manager.RegisterSystem<Placed<PHYSICS_SYSTEM>>();
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("SystemManager: system"), std::string::npos) << message;
-    EXPECT_NE(message.find("has SystemID 9 but is registered at position 2"), std::string::npos) << message;
-#else
-    EXPECT_DEATH(manager.RegisterSystem<Placed<PHYSICS_SYSTEM>>(), "registered at position 2");
-#endif
+    // Stops in every build type, saying what to change.
+    EXPECT_DEATH(manager.RegisterSystem<Placed<PHYSICS_SYSTEM>>(),
+                 "has SystemID 9 but is registered at position 2: register the systems in SystemID order");
 }
