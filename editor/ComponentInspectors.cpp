@@ -32,6 +32,7 @@
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
 #include "game/AIType.h"
+#include "game/scripts/ScriptTypes.h"
 #include "game/CameraComponent.h"
 #include "game/LogicComponent.h"
 #include "game/PlayerStatus.h"
@@ -93,9 +94,13 @@ std::string TakeBuffer(char* buffer) {
     return typed;
 }
 
+}  // namespace
+
 // ---- transform and parent link ------------------------------------------------------------
 
-const char* DEPTH_TOOLTIP = "Higher number means the object will be drawn infront";
+namespace {
+constexpr const char* DEPTH_TOOLTIP = "Higher number means the object will be drawn infront";
+}  // namespace
 
 void InspectTransform(TransformComponent& transform) {
     ActiveBox(transform);
@@ -155,6 +160,7 @@ void InspectChild(ChildComponent& child) {
 
 // A texture file dropped on the last item becomes `path` (the texture is fetched); any
 // other file opens "Texture Error" and changes nothing.
+namespace {
 void AcceptTextureDrop(std::string& path, Texture* texture) {
     const FileRecord* file = DroppedFile();
     if (!file) return;
@@ -166,6 +172,7 @@ void AcceptTextureDrop(std::string& path, Texture* texture) {
     path = file->path;
     if (texture) *texture = TextureManager::Instance().GetTexture(path);
 }
+}  // namespace
 
 void InspectSprite(SpriteComponent& sprite) {
     ActiveBox(sprite);
@@ -252,6 +259,7 @@ void InspectBackground(BackgroundComponent& background) {
 
 void InspectForeground(ForegroundComponent& foreground) { ActiveBox(foreground); }
 
+namespace {
 void PairFields(const char* label, const char* xLabel, const char* yLabel, glm::vec2& pair, FieldRange range) {
     ImGui::TextUnformatted(label);
     ImGui::SameLine();
@@ -259,6 +267,7 @@ void PairFields(const char* label, const char* xLabel, const char* yLabel, glm::
     ImGui::SameLine();
     Drag(yLabel, pair.y, range);
 }
+}  // namespace
 
 void InspectParticleEmitter(ParticleEmitterComponent& emitter) {
     ActiveBox(emitter);
@@ -311,12 +320,14 @@ void InspectRigidbody(RigidbodyComponent& body) {
 }
 
 // The three state boxes act as one radio group: ticking an unticked one makes it current.
+namespace {
 void StateBoxes(ColliderState& state) {
     for (auto [label, value] : {std::pair{"Asleep", ASLEEP}, std::pair{"Awake", AWAKE}, std::pair{"Trigger", TRIGGER}}) {
         bool ticked = state == value;
         if (ImGui::Checkbox(label, &ticked) && ticked) state = value;
     }
 }
+}  // namespace
 
 void InspectBox(BoxCollider2DComponent& box) {
     ActiveBox(box);
@@ -387,18 +398,24 @@ void InspectCamera(CameraComponent& camera) {
     PairFields("Camera Offset", "##OffsetX", "##OffsetY", camera.offset, Ranges::UNBOUNDED);
 }
 
+namespace {
 bool StateCombo(const char* label, AIState& state) {
     int chosen = static_cast<int>(state);
     if (!ImGui::Combo(label, &chosen, AI_STATE_LABELS.data(), AI_STATE_COUNT)) return false;
     state = static_cast<AIState>(chosen);
     return true;
 }
+}  // namespace
 
 void InspectLogic(LogicComponent& logic) {
     ActiveBox(logic);
     int type = static_cast<int>(logic.aiType);
     ImGui::SetNextItemWidth(FIELD_WIDTH);
-    if (ImGui::Combo("AI Type", &type, AI_TYPE_LABELS.data(), AI_TYPE_COUNT))
+    const auto label = [](void*, int index, const char** text) {
+        *text = ScriptLabel(index);
+        return true;
+    };
+    if (ImGui::Combo("AI Type", &type, label, nullptr, AI_TYPE_COUNT))
         logic.aiType = static_cast<AIType>(type);
     ImGui::SetNextItemWidth(FIELD_WIDTH);
     StateCombo("Initial State", logic.currentState);
@@ -411,7 +428,9 @@ void InspectLogic(LogicComponent& logic) {
     if (ImGui::Button("Remove State") && !logic.states.empty()) logic.states.pop_back();
 }
 
+namespace {
 constexpr const char* LEVEL_LABELS[] = {"Crystal Caverns", "Amethyst Seas", "Verdant Forest"};
+}  // namespace
 
 void InspectStats(StatsComponent& stats) {
     ActiveBox(stats);
@@ -452,11 +471,13 @@ void InspectStats(StatsComponent& stats) {
     if (ImGui::Button("Remove Waypoint") && !stats.waypoints.empty()) stats.waypoints.pop_back();
 }
 
+namespace {
 void ColouredValue(const char* label, const ImVec4& colour, const char* format, auto value) {
     ImGui::TextUnformatted(label);
     ImGui::SameLine(0.f, 0.f);
     ImGui::TextColored(colour, format, value);
 }
+}  // namespace
 
 void InspectSoul(SoulComponent&) {
     const PlayerStatus& status = PlayerStatus::Instance();
@@ -511,92 +532,21 @@ void InspectSound(AudioEmitterComponent& emitter) {
     ErrorPopup(SOUND_ERROR, "Error!, Please only put in sound files!");
 }
 
-// ---- the sections ---------------------------------------------------------------------------
+// ---- placement ----------------------------------------------------------------------------
 
-template <typename T>
-T* Find(Entity entity) {
+void InspectPlacement(Entity entity) {
     EcsWorld& world = World();
-    return world.HasComponent<T>(entity) ? &world.GetComponent<T>(entity) : nullptr;
-}
-
-// Draws a section when the entity has T; "Remove Component" runs `remove`.
-template <typename T, typename Draw, typename RemoveFn>
-void Section(Entity entity, const char* label, Draw draw, RemoveFn remove) {
-    T* component = Find<T>(entity);
-    if (!component) return;
-    ImGui::PushID(label);
-    if (ImGui::CollapsingHeader(label)) {
-        draw(*component);
-        if (ImGui::Button("Remove Component")) remove();
+    if (world.HasComponent<ChildComponent>(entity)) {
+        InspectChild(world.GetComponent<ChildComponent>(entity));
+        return;
     }
-    ImGui::PopID();
-}
-
-template <typename T, typename Draw>
-void Section(Entity entity, const char* label, Draw draw) {
-    Section<T>(entity, label, draw, [entity] { World().RemoveComponent<T>(entity); });
-}
-
-// An entity with a parent edits its offsets from the parent; one without edits its
-// transform, and its children follow an edit.
-void TransformSection(Entity entity) {
-    if (!Find<TransformComponent>(entity)) return;
-    ImGui::PushID("Transform");
-    if (ImGui::CollapsingHeader("Transform")) {
-        if (ChildComponent* child = Find<ChildComponent>(entity)) {
-            InspectChild(*child);
-        } else {
-            TransformComponent& transform = World().GetComponent<TransformComponent>(entity);
-            InspectTransform(transform);
-            if (transform.modified) {
-                ParentTransformEvent moved(entity);
-                moved.flagValue = true;
-                SendEvent(moved, {PARENT_CHILD_SYSTEM});
-                transform.modified = false;
-            }
-        }
-        if (ImGui::Button("Remove Component")) World().RemoveComponent<TransformComponent>(entity);
-    }
-    ImGui::PopID();
-}
-
-void ColliderSection(Entity entity, bool circle) {
-    const char* label = circle ? "Circle 2D Collider" : "Box2D Collider";
-    const auto drawShared = [entity] {
-        if (ColliderComponent* shared = Find<ColliderComponent>(entity)) InspectCollider(*shared);
-    };
-    const auto remove = [entity, circle] { RemoveColliderShape(entity, circle); };
-    if (circle)
-        Section<CircleCollider2DComponent>(
-            entity, label, [&](CircleCollider2DComponent& shape) { InspectCircle(shape), drawShared(); }, remove);
-    else
-        Section<BoxCollider2DComponent>(
-            entity, label, [&](BoxCollider2DComponent& shape) { InspectBox(shape), drawShared(); }, remove);
-}
-
-}  // namespace
-
-void DrawComponentSections(Entity entity) {
-    TransformSection(entity);
-    Section<SpriteComponent>(entity, "Sprite", InspectSprite);
-    Section<AnimationComponent>(entity, "Animation", InspectAnimation);
-    Section<FadeComponent>(entity, "Fade", InspectFade);
-    ColliderSection(entity, true);
-    ColliderSection(entity, false);
-    Section<RigidbodyComponent>(entity, "RigidBody", InspectRigidbody);
-    Section<LogicComponent>(entity, "Logic", InspectLogic);
-    Section<StatsComponent>(entity, "Stats", InspectStats);
-    Section<CameraComponent>(entity, "Camera", InspectCamera);
-    Section<UIComponent>(entity, "UI", InspectUI);
-    Section<PlayerControllerComponent>(entity, "Player Controller", InspectPlayerController);
-    Section<AudioEmitterComponent>(entity, "Sound", InspectSound);
-    Section<ParticleEmitterComponent>(entity, "Particle Emitter", InspectParticleEmitter);
-    Section<ForegroundComponent>(entity, "Foreground", InspectForeground);
-    Section<BackgroundComponent>(entity, "Background", InspectBackground);
-    Section<TextComponent>(entity, "Text", InspectText);
-    Section<MaskingComponent>(entity, "Masking", InspectMasking);
-    Section<LightComponent>(entity, "Light", InspectLight);
-    Section<SoulComponent>(entity, "Soul", InspectSoul);
+    TransformComponent& transform = world.GetComponent<TransformComponent>(entity);
+    InspectTransform(transform);
+    if (!transform.modified) return;
+    ParentTransformEvent moved(entity);
+    moved.flagValue = true;
+    SendEvent(moved, {PARENT_CHILD_SYSTEM});
+    transform.modified = false;
 }
 
 }  // namespace Vantor

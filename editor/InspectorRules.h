@@ -1,7 +1,7 @@
 #pragma once
 // The editor's rules that need no drawing: the value ranges of inspector fields, which
-// files a drop may bring where, which re-parenting drops are allowed, typed names and
-// numbers, and the component items of the "Add Component" and "Delete Component" menus.
+// files a drop may bring where, which re-parenting drops are allowed, and typed names and
+// numbers.
 #include <cstdint>
 #include <string>
 
@@ -107,40 +107,5 @@ ReparentVerdict CheckReparent(Entity target, Entity dragged);
 // After the "Mass" or "Static?" field: mass kept at or above its minimum, and the inverse
 // mass 0 for a static body, 1 / mass otherwise.
 void SettleMass(RigidbodyComponent& body);
-
-// The items of the "Add Component" and "Delete Component" menus.
-enum class ComponentItem {
-    Sprite,
-    Animation,
-    Fade,
-    Transform,
-    PlayerController,
-    Logic,
-    Cursor,
-    ParticleEmitter,
-    Foreground,
-    Background,
-    Masking,
-    Light,
-    Soul,
-    CircleCollider,
-    BoxCollider,
-    Rigidbody,
-    Camera,
-    Sound,
-    UI,
-    Text,
-};
-const char* ItemLabel(ComponentItem item);
-bool HasItem(Entity entity, ComponentItem item);
-// Adds the item's component with its defaults: a logic component comes with stats, a
-// sprite with the default sprite text, a collider shape with the shared collider (when
-// the entity has none) of the matching default shape.
-void AddItem(Entity entity, ComponentItem item);
-// Removes the item's component: logic takes its stats along; a collider shape takes the
-// shared collider along when no shape of the other kind is left.
-void RemoveItem(Entity entity, ComponentItem item);
-// Removes one circle or box shape under the same rule (the inspector's "Remove Component").
-void RemoveColliderShape(Entity entity, bool circle);
 
 }  // namespace Vantor

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "editor/ComponentInspectors.h"
+#include "editor/ComponentTable.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorLog.h"
 #include "editor/EditorWindowManager.h"
@@ -29,47 +29,31 @@ namespace {
 constexpr float NAME_FIELD_WIDTH = 75.f;
 constexpr float RESET_ZOOM = 1.63f;
 
-constexpr ComponentItem ADD_COMPONENT_ITEMS[] = {
-    ComponentItem::Sprite,     ComponentItem::Animation,       ComponentItem::Fade,       ComponentItem::Transform,
-    ComponentItem::PlayerController, ComponentItem::Logic,     ComponentItem::Cursor,     ComponentItem::ParticleEmitter,
-    ComponentItem::Foreground, ComponentItem::Background,      ComponentItem::Masking,    ComponentItem::Light,
-    ComponentItem::Soul};
-constexpr ComponentItem DELETE_COMPONENT_ITEMS[] = {
-    ComponentItem::Sprite, ComponentItem::Animation, ComponentItem::Fade,   ComponentItem::Transform,
-    ComponentItem::PlayerController, ComponentItem::Logic, ComponentItem::Cursor, ComponentItem::ParticleEmitter,
-    ComponentItem::Masking, ComponentItem::Light};
-constexpr ComponentItem COLLIDER_ITEMS[] = {ComponentItem::CircleCollider, ComponentItem::BoxCollider};
-constexpr ComponentItem ADD_PLAIN_ITEMS[] = {ComponentItem::Rigidbody, ComponentItem::Camera, ComponentItem::Sound,
-                                             ComponentItem::UI, ComponentItem::Text};
-constexpr ComponentItem DELETE_PLAIN_ITEMS[] = {ComponentItem::Rigidbody, ComponentItem::Camera, ComponentItem::Sound,
-                                                ComponentItem::UI, ComponentItem::Text, ComponentItem::Soul};
-
-// One menu item per component item; adding wants the entity without it, deleting with it.
-template <std::size_t N>
-void Items(Entity entity, const ComponentItem (&items)[N], bool adding) {
-    for (ComponentItem item : items) {
-        const bool enabled = HasItem(entity, item) != adding;
-        if (!ImGui::MenuItem(ItemLabel(item), nullptr, false, enabled)) continue;
+// The menu items of one place in the add or delete menu, in the table's order; adding wants
+// the entity without the component, deleting with it.
+void Items(Entity entity, MenuPlace place, bool adding) {
+    for (const ComponentRow& row : ComponentRows()) {
+        if ((adding ? row.addPlace : row.deletePlace) != place) continue;
+        const bool enabled = HasItem(entity, row.item) != adding;
+        if (!ImGui::MenuItem(row.MenuLabel(adding), nullptr, false, enabled)) continue;
         if (adding)
-            AddItem(entity, item);
+            AddItem(entity, row.item);
         else
-            RemoveItem(entity, item);
+            RemoveItem(entity, row.item);
     }
 }
 
-template <std::size_t N, std::size_t M>
-void ComponentPopup(Entity entity, const char* name, const ComponentItem (&components)[N],
-                    const ComponentItem (&plain)[M], bool adding) {
+void ComponentPopup(Entity entity, const char* name, bool adding) {
     if (!ImGui::BeginPopup(name)) return;
     if (ImGui::BeginMenu("Component")) {
-        Items(entity, components, adding);
+        Items(entity, MenuPlace::ComponentMenu, adding);
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Colliders")) {
-        Items(entity, COLLIDER_ITEMS, adding);
+        Items(entity, MenuPlace::CollidersMenu, adding);
         ImGui::EndMenu();
     }
-    Items(entity, plain, adding);
+    Items(entity, MenuPlace::TopLevel, adding);
     ImGui::EndPopup();
 }
 
@@ -174,8 +158,8 @@ void ImGuiInspector::ComponentMenus(Entity entity) {
     if (ImGui::Button("Add Component")) ImGui::OpenPopup("Add Component");
     ImGui::SameLine();
     if (ImGui::Button("Delete Component")) ImGui::OpenPopup("Delete Component");
-    ComponentPopup(entity, "Add Component", ADD_COMPONENT_ITEMS, ADD_PLAIN_ITEMS, true);
-    ComponentPopup(entity, "Delete Component", DELETE_COMPONENT_ITEMS, DELETE_PLAIN_ITEMS, false);
+    ComponentPopup(entity, "Add Component", true);
+    ComponentPopup(entity, "Delete Component", false);
 }
 
 void ImGuiInspector::EntitySection(Entity entity) {

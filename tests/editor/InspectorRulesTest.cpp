@@ -2,9 +2,13 @@
 // re-parenting refusals and the component menus' items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "editor/ComponentTable.h"
 #include "editor/EditorLog.h"
 #include "editor/HierarchyWindow.h"
 #include "editor/InspectorRules.h"
@@ -178,6 +182,42 @@ TEST_F(EditorWorldTest, AddingAComponentTheEntityHasChangesNothing) {
     EXPECT_TRUE(HasItem(entity, ComponentItem::Rigidbody));
     AddItem(entity, ComponentItem::Rigidbody);
     EXPECT_FLOAT_EQ(World().GetComponent<RigidbodyComponent>(entity).mass, 7.f);
+}
+
+// The menus and the sections as a designer sees them, read from the one component table.
+TEST(ComponentTable, MenusAndSectionsListTheirItemsInOrder) {
+    const auto labels = [](MenuPlace place, bool adding) {
+        std::vector<std::string> found;
+        for (const ComponentRow& row : ComponentRows())
+            if ((adding ? row.addPlace : row.deletePlace) == place) found.emplace_back(row.MenuLabel(adding));
+        return found;
+    };
+    using Labels = std::vector<std::string>;
+    const Labels components{"Sprite Component", "Animation Component", "Fade Component", "Transform Component",
+                            "Player Controller Component", "Logic Component", "Cursor Component",
+                            "Particle Emitter Component"};
+    Labels addComponents = components;
+    addComponents.insert(addComponents.end(), {"Foreground Component", "Background Component", "Masking Component",
+                                               "Light Component", "Soul Component"});
+    Labels deleteComponents = components;
+    deleteComponents.insert(deleteComponents.end(), {"Masking Component", "Light Component"});
+    EXPECT_EQ(labels(MenuPlace::ComponentMenu, true), addComponents);
+    EXPECT_EQ(labels(MenuPlace::ComponentMenu, false), deleteComponents);
+    for (bool adding : {true, false})
+        EXPECT_EQ(labels(MenuPlace::CollidersMenu, adding), (Labels{"Circle Collider", "Box Collider 2D"}));
+    EXPECT_EQ(labels(MenuPlace::TopLevel, true), (Labels{"RigidBody", "Camera", "Sound", "UI", "Text"}));
+    EXPECT_EQ(labels(MenuPlace::TopLevel, false), (Labels{"RigidBody", "Camera", "Sound", "UI", "Text", "Soul"}));
+
+    std::vector<const ComponentRow*> sections;
+    for (const ComponentRow& row : ComponentRows())
+        if (row.sectionLabel) sections.push_back(&row);
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const ComponentRow* a, const ComponentRow* b) { return a->sectionRank < b->sectionRank; });
+    Labels headers;
+    for (const ComponentRow* row : sections) headers.emplace_back(row->sectionLabel);
+    EXPECT_EQ(headers, (Labels{"Transform", "Sprite", "Animation", "Fade", "Circle 2D Collider", "Box2D Collider",
+                               "RigidBody", "Logic", "Stats", "Camera", "UI", "Player Controller", "Sound",
+                               "Particle Emitter", "Foreground", "Background", "Text", "Masking", "Light", "Soul"}));
 }
 
 }  // namespace
