@@ -27,6 +27,7 @@
 #include "game/Progress.h"
 #include "game/Settings.h"
 #include "game/SceneManager.h"
+#include "game/scripts/ScriptTypes.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleSignals.h"
 #include "platform/MessageBox.h"
@@ -200,6 +201,10 @@ int Launch(int argc, char** argv, FrameDriver* driver) {
     LaunchOptions options = *parse.options;
     if (options.help) {
         std::cout << UsageText(program);
+        return 0;
+    }
+    if (options.scriptTypes) {
+        std::cout << ScriptTypesJson();
         return 0;
     }
     if (options.verbose) SetLogThreshold(LogLevel::Trace);

@@ -69,6 +69,8 @@ private:
             options.settings = true;
         } else if (name == "--cheats") {
             options.cheats = true;
+        } else if (name == "--script-types") {
+            options.scriptTypes = true;
         } else if (name == "--level") {
             Level();
         } else if (name == "--frames") {
@@ -176,6 +178,7 @@ std::string UsageText(const std::string& program) {
            "  --progress            load and save the player's progress in a --frames/--input run too\n"
            "  --settings            load and save the player's settings in a --frames/--input run too\n"
            "  --cheats              debug keys while playing (I, O, K, P, L, 0), as with the editor on\n"
+           "  --script-types        print the script types as JSON (Resources/ScriptTypes.json) and stop\n"
            "  --help                show this text\n";
 }
 

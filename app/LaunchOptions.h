@@ -28,6 +28,7 @@ struct LaunchOptions {
     bool settings = false;                    // --settings
     bool cheats = false;                      // --cheats
     bool help = false;                        // --help
+    bool scriptTypes = false;                 // --script-types
 
     bool Automated() const { return frames.has_value() || !inputFile.empty(); }
 };

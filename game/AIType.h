@@ -50,18 +50,8 @@ enum class AIType : std::int32_t {
     AudioFade = 40,
 };
 
+// The script table (game/scripts/ScriptTypes) has one row per value and checks this count.
 constexpr std::int32_t AI_TYPE_COUNT = 41;
-
-// Inspector labels, indexed by AIType value.
-inline constexpr std::array<const char*, AI_TYPE_COUNT> AI_TYPE_LABELS = {
-    "Static", "Patrol", "Finder", "Trigger", "Platform", "Transition", "Appear on Collide",
-    "Disappear on Collide", "UI Tele Charge 1", "UI Tele Charge 2", "UI Tele Charge 3", "Death", "Checkpoint",
-    "Soul Collectible", "Teleport Animation", "Animate on Kavi", "Animate on Somi", "Activate on Kavi",
-    "Activate on Somi", "Activate on Kavi Death", "Activate on Somi Death", "Lights Flicker",
-    "UI Hover Over Button", "UI Progress Bar", "Gameplay Ending", "Object Fade", "Zoom Trigger", "Emoji Script",
-    "Trigger Emoji And Zoom", "Vegetation Pillbug", "Vegetation Breakable", "Coral Clam",
-    "Coral Bubble Transporter", "Coral Element Bubble", "Crystal Element Beetle", "Crystal Mole",
-    "TeleportVFXHandler", "Progress Checkpoint", "Screen Transition", "Zoom Trigger with Exit", "Audio Fade"};
 
 // A value outside 0..2 can only come from an edited level file; it is never active.
 enum class AIState : std::int32_t { Idle = 0, Chase = 1, Patrol = 2 };

@@ -42,12 +42,23 @@ NO_PARENT = 65535
 DEFAULT, LIGHT_LAYER, DARK_LAYER = 1 << 0, 1 << 1, 1 << 2
 ALL_LAYERS = 0xFFFFFFFF
 
-# Script types (the numbers level files store) and script states.
+# Script types: the numbers level files store come from the engine's script table, exported
+# by `vantor --script-types` into Resources/ScriptTypes.json; the generator names them itself.
+with open(os.path.join("Resources", "ScriptTypes.json")) as script_file:
+    SCRIPT_IDS = {row["name"]: row["id"] for row in json.load(script_file)}
 (STATIC, PATROL, FINDER, TRIGGER, PLATFORM, TRANSITION, APPEAR, DISAPPEAR, TELE1, TELE2, TELE3, DEATH, CHECKPOINT,
  SOUL_AI, TELE_ANIMATION, ANIMATE_KAVI, ANIMATE_SOMI, ACTIVATE_KAVI, ACTIVATE_SOMI, ACTIVATE_KAVI_DEATH,
  ACTIVATE_SOMI_DEATH, LIGHTS_FLICKER, HOVER_BUTTON, PROGRESS_BAR, GAMEPLAY_ENDING, OBJECT_FADE, ZOOM_TRIGGER,
  EMOJI_SCRIPT, EMOJI_AND_ZOOM, PILLBUG, BREAKABLE, CORAL_CLAM, BUBBLE_TRANSPORTER, ELEMENT_BUBBLE, ELEMENT_BEETLE,
- CRYSTAL_MOLE, TELEPORT_VFX, PROGRESS_CHECKPOINT, SCREEN_TRANSITION, ZOOM_EXIT, AUDIO_FADE) = range(41)
+ CRYSTAL_MOLE, TELEPORT_VFX, PROGRESS_CHECKPOINT, SCREEN_TRANSITION, ZOOM_EXIT, AUDIO_FADE) = (SCRIPT_IDS[name] for name in (
+    "Static", "Patrol", "Finder", "Trigger", "Platform", "Transition", "AppearOnCollide", "DisappearOnCollide",
+    "UITeleCharge1", "UITeleCharge2", "UITeleCharge3", "Death", "Checkpoint", "SoulCollectible", "TeleportAnimation",
+    "AnimateOnKavi", "AnimateOnSomi", "ActivateOnKavi", "ActivateOnSomi", "ActivateOnKaviDeath",
+    "ActivateOnSomiDeath", "LightsFlicker", "UIHoverOverButton", "UIProgressBar", "GameplayEnding", "ObjectFade",
+    "ZoomTrigger", "EmojiScript", "TriggerEmojiAndZoom", "VegetationPillbug", "VegetationBreakable", "CoralClam",
+    "CoralBubbleTransporter", "CoralElementBubble", "CrystalElementBeetle", "CrystalMole", "TeleportVFXHandler",
+    "ProgressCheckpoint", "ScreenTransition", "ZoomTriggerWithExit", "AudioFade"))
+# Script states.
 IDLE, CHASE, PATROL_STATE = 0, 1, 2
 
 # The character's tuning: slow motion 0.1, running speed 500, force gain 10, jump force 20000.

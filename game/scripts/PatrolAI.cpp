@@ -74,7 +74,7 @@ void PatrolAI::AIPatrolUpdate() {
     for (Entity child : world.GetHierarchyInfo(entity).children)
         if (world.HasComponent<ChildComponent>(child)) world.GetComponent<ChildComponent>(child).followParent = true;
 
-    const float reach = static_cast<float>(stats->sightRange);
+    const float reach = WaypointReach();
     const glm::vec2 offset = targets.front() - transform.position;
     if (reach * reach > glm::dot(offset, offset)) Arrive(transform);
 }

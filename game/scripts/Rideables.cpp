@@ -84,7 +84,7 @@ void RideableCreature::Travel() {
     StepToward(position, targets.front());
     Scripts::MarkChildrenDirty(entity);
     const glm::vec2 gap = targets.front() - position;
-    const float reach = static_cast<float>(stats->sightRange);
+    const float reach = WaypointReach();
     if (gap.x * gap.x + gap.y * gap.y >= reach * reach || path.size() < 2) return;
     targets.pop_front();
     const bool last = ++nextWaypoint >= path.size();

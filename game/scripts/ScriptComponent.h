@@ -67,6 +67,9 @@ protected:
     // frame time from `position` straight toward `target`. Returns the unit direction, the
     // zero vector when the two points are equal (so no NaN reaches the position).
     glm::vec2 StepToward(glm::vec2& position, glm::vec2 target) const;
+    // How near a mover must come to a waypoint for it to count as reached, in units, kept
+    // in "sightRange".
+    float WaypointReach() const { return static_cast<float>(stats->sightRange); }
 
     void SetActive(AIState state) { logic->activeStates.set(static_cast<std::size_t>(state)); }
     // The player rule of OnTriggerEnter, for overrides that keep it.

@@ -9,9 +9,8 @@
 
 namespace Vantor {
 
-// A new script for the entity, of the class its `logic.aiType` names. Null, with one message
-// per type, for a type whose class this build lacks; an unknown value gets a plain
-// ScriptComponent, also with one message per value.
+// A new script for the entity, of the class its `logic.aiType` names (the script table's
+// row). An unknown value gets a plain ScriptComponent, with one message per value.
 std::shared_ptr<ScriptComponent> CreateScript(Entity entity, const LogicComponent& logic, const StatsComponent& stats);
 
 }  // namespace Vantor

@@ -67,7 +67,7 @@ void TransitionScreen::AISetActiveStates() {
     if (started || !levelUsable) return;
     auto input = World().GetSystem<InputManager>();
     const bool clicked = input && input->GameHolds(KEY_LMB);
-    if (timer < static_cast<float>(stats->health) && !clicked) return;
+    if (timer < WaitSeconds() && !clicked) return;
     started = true;
     SystemManager& systems = World().Systems();
     systems.nextLevelName = stats->transitionLevel;

@@ -2,8 +2,8 @@
 // Level changes started by the level itself:
 // - TransitionObject: a doorway; the character entering it freezes while the screen fades to
 //   black, then the next level loads;
-// - TransitionScreen: a title or story screen that moves on after a set time ("Health", in
-//   seconds) or at a left click, through a fade of the whole screen.
+// - TransitionScreen: a title or story screen that moves on after a set time (its wait in seconds,
+//   kept in "health") or at a left click, through a fade of the whole screen.
 // Both name their level in the stats' transitionLevel; a name that would leave the levels
 // folder, or names no level file, is refused with a message and the object does nothing.
 #include <string>
@@ -40,6 +40,9 @@ public:
     bool started = false;
 
 private:
+    // How long the screen waits before its fade, in seconds, kept in "health".
+    float WaitSeconds() const { return static_cast<float>(stats->health); }
+
     bool levelUsable;
 };
 
