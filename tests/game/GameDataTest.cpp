@@ -16,6 +16,7 @@
 #include "engine/core/TextForm.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
+#include "game/scripts/ScriptTypes.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ShippedLevels.h"
@@ -140,3 +141,17 @@ TEST(GameDataTest, EveryFileTheGamesCodeNamesExists) {
 }
 
 }  // namespace
+
+// The level generators take the script ids from Resources/ScriptTypes.json: it must be what
+// the engine's script table says today.
+TEST(GameDataTest, TheExportedScriptTableMatchesTheEngines) {
+    const std::string exported = ReadAll(fs::path(VANTOR_SOURCE_DIR) / "Resources" / "ScriptTypes.json");
+    EXPECT_EQ(exported, ScriptTypesJson())
+        << "run `build/vantor --script-types > Resources/ScriptTypes.json`, then tools/make-game-levels.py";
+    rapidjson::Document document;
+    document.Parse(exported.c_str());
+    ASSERT_TRUE(document.IsArray()) << "the exported table is JSON";
+    ASSERT_EQ(document.Size(), static_cast<rapidjson::SizeType>(AI_TYPE_COUNT));
+    EXPECT_STREQ(document[1]["name"].GetString(), "Patrol");
+    EXPECT_STREQ(document[21]["parameters"][0]["storedIn"].GetString(), "health");
+}
