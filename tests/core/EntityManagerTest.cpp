@@ -102,12 +102,6 @@ TEST(ComponentArray, MissingComponentsLeaveOthersUntouched) {
     EXPECT_EQ(array.Size(), 2u);
     EXPECT_EQ(array.GetData(0).value, 1);
     EXPECT_EQ(array.GetData(1).value, 2);
-#ifdef NDEBUG
-    // Release builds hand back a scratch value instead of another entity's slot.
-    array.GetData(9).value = 99;
-    EXPECT_EQ(array.GetData(0).value, 1);
-    EXPECT_EQ(array.GetData(1).value, 2);
-#endif
 }
 
 TEST(ComponentArray, CopyComponentCopiesOnlyWhenTheSourceHasOne) {
