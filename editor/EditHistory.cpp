@@ -153,21 +153,17 @@ EditHistory& EditorHistory() {
 // ---- targets ----------------------------------------------------------------------------
 
 std::uint32_t EditHistory::TargetFor(Entity entity) {
-    const std::uint32_t generation = World().Entities().Generation(entity);
+    const EntityHandle handle = World().HandleOf(entity);
     const auto found = targetOf.find(entity);
-    if (found != targetOf.end() && targets[found->second].generation == generation) return found->second;
+    if (found != targetOf.end() && targets[found->second] == handle) return found->second;
     const auto target = static_cast<std::uint32_t>(targets.size());
-    targets.push_back({entity, generation});
+    targets.push_back(handle);
     targetOf[entity] = target;
     return target;
 }
 
 Entity EditHistory::Resolve(std::uint32_t target) const {
-    if (target >= targets.size()) return NO_ENTITY;
-    const Target& known = targets[target];
-    EcsWorld& world = World();
-    return world.IsAlive(known.entity) && world.Entities().Generation(known.entity) == known.generation ? known.entity
-                                                                                                        : NO_ENTITY;
+    return target < targets.size() ? World().Resolve(targets[target]) : NO_ENTITY;
 }
 
 // ---- reading and writing one entity -----------------------------------------------------
@@ -538,7 +534,7 @@ bool EditHistory::Restore(ExistStep& step) {
             EditorLog("cannot bring back " + Describe(state) + ": every entity id is in use");
             break;
         }
-        targets[state.target] = {entity, world.Entities().Generation(entity)};
+        targets[state.target] = world.HandleOf(entity);
         targetOf[entity] = state.target;
         world.GetHierarchyInfo(entity) = HierarchyInfo{};
         entities.push_back(entity);

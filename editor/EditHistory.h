@@ -32,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EntityHandle.h"
 #include "engine/core/Types.h"
 #include "engine/physics/ChildComponent.h"
 
@@ -110,10 +111,6 @@ public:
     static constexpr std::uint32_t NO_TARGET = 0xffffffffu;
 
 private:
-    struct Target {
-        Entity entity = NO_ENTITY;
-        std::uint32_t generation = 0;
-    };
     struct ChangeStep {
         std::uint32_t target = NO_TARGET;
         EntityState before, after;
@@ -150,7 +147,7 @@ private:
 
     std::deque<Step> undoStack;
     std::deque<Step> redoStack;
-    std::vector<Target> targets;
+    std::vector<EntityHandle> targets;
     std::unordered_map<Entity, std::uint32_t> targetOf;
     std::unordered_map<Entity, OpenEdit> openEdits;
     std::vector<ScenePart> parts;

@@ -73,25 +73,25 @@ void LogicSystem::Update() {
 }
 
 void LogicSystem::CreateScripts() {
-    EntityManager& manager = World().Entities();
+    const EcsWorld& world = World();
     // Both walks are in ascending entity order, so each entity's list is found by advancing.
     auto listed = entityScripts.begin();
     for (Entity entity : entities) {
         while (listed != entityScripts.end() && listed->first < entity) ++listed;
         if (listed == entityScripts.end() || listed->first != entity)
-            listed = entityScripts.emplace_hint(listed, entity, EntityScripts{manager.Generation(entity), {}});
+            listed = entityScripts.emplace_hint(listed, entity, EntityScripts{world.HandleOf(entity), {}});
         if (listed->second.scripts.empty()) {
-            listed->second.generation = manager.Generation(entity);
+            listed->second.owner = world.HandleOf(entity);
             AddScript(entity, MakeScript(entity));
         }
     }
 }
 
 void LogicSystem::RemoveStaleScripts() {
-    EntityManager& manager = World().Entities();
+    const EcsWorld& world = World();
     for (auto listed = entityScripts.begin(); listed != entityScripts.end();) {
         const Entity entity = listed->first;
-        if (entities.contains(entity) && manager.Generation(entity) == listed->second.generation) {
+        if (entities.contains(entity) && world.Resolve(listed->second.owner) == entity) {
             ++listed;
             continue;
         }
@@ -103,7 +103,7 @@ void LogicSystem::RemoveStaleScripts() {
 void LogicSystem::AddScript(Entity entity, std::shared_ptr<ScriptComponent> script) {
     if (!script) return;
     auto [listed, created] = entityScripts.try_emplace(entity);
-    if (created) listed->second.generation = World().Entities().Generation(entity);
+    if (created) listed->second.owner = World().HandleOf(entity);
     listed->second.scripts.push_back(std::move(script));
 }
 
@@ -134,16 +134,16 @@ bool LogicSystem::HasLiveScripts(Entity entity) const {
 }
 
 void LogicSystem::RunPass(Pass pass) {
-    EntityManager& manager = World().Entities();
+    const EcsWorld& world = World();
     for (auto listed = entityScripts.begin(); listed != entityScripts.end();) {
         const Entity entity = listed->first;
-        const std::uint32_t generation = listed->second.generation;
+        const EntityHandle owner = listed->second.owner;
         const std::uint64_t erasuresBefore = erasures;
         const Snapshot scripts(listed->second.scripts);
         for (std::size_t index = 0; index < scripts.size(); ++index) {
             // An entity destroyed by an earlier script this frame, or whose scripts were
             // dropped, runs nothing more.
-            if (!entities.contains(entity) || manager.Generation(entity) != generation) break;
+            if (!entities.contains(entity) || world.Resolve(owner) != entity) break;
             if (erasures != erasuresBefore && !HasLiveScripts(entity)) break;
             ScriptComponent& script = scripts[index];
             switch (pass) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EntityHandle.h"
 #include "engine/core/System.h"
 #include "game/scripts/ScriptComponent.h"
 
@@ -55,10 +56,10 @@ public:
     float vfxRefreshTimer = 0.f;
 
 private:
-    // An entity's scripts with the id generation they were made for: an id that was freed
-    // and reused between two updates gets new scripts.
+    // An entity's scripts with the handle of the entity they were made for: an id that was
+    // freed and reused between two updates gets new scripts.
     struct EntityScripts {
-        std::uint32_t generation = 0;
+        EntityHandle owner;
         ScriptList scripts;
     };
     enum class Pass { ClearStates, SetStates, RunStates };

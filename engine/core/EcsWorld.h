@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "EntityHandle.h"
 #include "ComponentCatalog.h"
 #include "ComponentManager.h"
 #include "EntityManager.h"
@@ -100,6 +101,15 @@ public:
     const std::vector<Entity>& GetActiveEntities() const { return entityManager->GetActiveEntities(); }
     HierarchyInfo& GetHierarchyInfo(Entity entity) { return entityManager->GetHierarchyInfo(entity); }
     bool IsAlive(Entity entity) const { return entityManager->IsAlive(entity); }
+    // A handle to the id's current holder (NO_ENTITY gives the empty handle).
+    EntityHandle HandleOf(Entity entity) const { return {entity, entityManager->Generation(entity)}; }
+    // The entity the handle was made for, or NO_ENTITY when it has been destroyed (even if its
+    // id now belongs to another entity).
+    Entity Resolve(EntityHandle handle) const {
+        return entityManager->IsAlive(handle.id) && entityManager->Generation(handle.id) == handle.generation
+                   ? handle.id
+                   : NO_ENTITY;
+    }
 
     // A system that gets its signature while entities live takes those that match it.
     template <typename T>

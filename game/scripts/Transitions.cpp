@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/LevelFlow.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/InputManager.h"
 #include "engine/core/KeyCodes.h"
@@ -35,25 +36,23 @@ TransitionObject::TransitionObject(Entity owner, const LogicComponent& logic, co
 
 // A second entry while the fade runs changes nothing: one overlay, one request.
 void TransitionObject::OnTriggerEnter(Entity other) {
-    if (!levelUsable || overlay != NO_ENTITY || !Scripts::GameRunning() || !Scripts::HasController(other)) return;
+    if (!levelUsable || overlay.id != NO_ENTITY || !Scripts::GameRunning() || !Scripts::HasController(other)) return;
     PlayerStatus& status = PlayerStatus::Instance();
-    SystemManager& systems = World().Systems();
     status.indicatorsVisible = false;
-    systems.nextLevelName = stats->transitionLevel;
-    systems.transitionTimer = 0.f;
-    overlay = status.CreateFadeOverlay(true);
+    LevelFlow::GoAfterFade(stats->transitionLevel);
+    overlay = World().HandleOf(status.CreateFadeOverlay(true));
     status.fadeInOnLoad = true;
     status.FreezeControls();
 }
 
 void TransitionObject::AISetActiveStates() {
-    if (requested || overlay == NO_ENTITY || !Scripts::GameRunning()) return;
+    if (requested || overlay.id == NO_ENTITY || !Scripts::GameRunning()) return;
     EcsWorld& world = World();
-    if (!Scripts::Exists(overlay) || !world.HasComponent<FadeComponent>(overlay)) return;
-    if (world.GetComponent<FadeComponent>(overlay).isFading) return;
+    const Entity shown = world.Resolve(overlay);
+    if (shown == NO_ENTITY || !world.HasComponent<FadeComponent>(shown)) return;
+    if (world.GetComponent<FadeComponent>(shown).isFading) return;
     requested = true;
-    world.Systems().transitionPending = true;
-    world.Systems().transitionRepeat = true;
+    LevelFlow::GoToNamedLevel();
     PlayerStatus::Instance().UnfreezeControls();
 }
 
@@ -69,9 +68,7 @@ void TransitionScreen::AISetActiveStates() {
     const bool clicked = input && input->GameHolds(KEY_LMB);
     if (timer < WaitSeconds() && !clicked) return;
     started = true;
-    SystemManager& systems = World().Systems();
-    systems.nextLevelName = stats->transitionLevel;
-    systems.transitionTimer = 0.f;
+    LevelFlow::GoAfterFade(stats->transitionLevel);
     SendEvent(FadeEvent(SCREEN, SCREEN_FADE_VELOCITY, true), {GRAPHICS_SYSTEM});
 }
 

@@ -8,6 +8,7 @@
 // folder, or names no level file, is refused with a message and the object does nothing.
 #include <string>
 
+#include "engine/core/EntityHandle.h"
 #include "game/scripts/ScriptComponent.h"
 
 namespace Vantor {
@@ -19,7 +20,9 @@ public:
     void AISetActiveStates() override;
     void OnTriggerEnter(Entity other) override;
 
-    Entity overlay = NO_ENTITY;
+    // The fade-out overlay once the character has entered; a handle, since the overlay may
+    // be destroyed (and its id reused) before the fade ends.
+    EntityHandle overlay;
     bool requested = false;
 
 private:

@@ -215,3 +215,19 @@ TEST_F(WorldChangeTest, AddSendsItsStateEventOnlyToAListenerThere) {
     world.Systems().InitAll();
     EXPECT_EQ(heard, std::vector<Entity>{e});
 }
+
+// A handle resolves to its entity while it lives, and to NO_ENTITY once it is destroyed, also
+// after its id has been handed to a new entity.
+TEST_F(WorldChangeTest, AHandleToADestroyedEntityStaysStaleWhenItsIdIsReused) {
+    const Entity first = world.CreateEntity();
+    const EntityHandle handle = world.HandleOf(first);
+    EXPECT_EQ(world.Resolve(handle), first);
+    world.DestroyAllEntities();
+    EXPECT_EQ(world.Resolve(handle), NO_ENTITY);
+    world.ResetEntityIds();
+    const Entity reused = world.CreateEntity();
+    ASSERT_EQ(reused, first) << "the id comes back after a reset";
+    EXPECT_EQ(world.Resolve(handle), NO_ENTITY);
+    EXPECT_EQ(world.Resolve(world.HandleOf(reused)), reused);
+    EXPECT_EQ(world.Resolve(EntityHandle{}), NO_ENTITY);
+}

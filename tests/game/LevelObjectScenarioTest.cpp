@@ -567,7 +567,7 @@ VANTOR_SCENARIOS(MoleScenario, THE_MOLE_CASES);
 const ScenarioCase TRANSITIONS_CASES[] = {
     {"ATransitionObjectLoadsItsLevelAfterTheFade",
      [](Scenario& s) {
-         World().Systems().nextLevelName.clear();
+         World().Systems().NameNextLevel("");
          s.WriteLevel("Level 9.json", EMPTY_LEVEL);
          const Entity character = Character(s);
          StatsComponent stats;
@@ -575,18 +575,18 @@ const ScenarioCase TRANSITIONS_CASES[] = {
          const Entity door = Obj(s, AIType::Transition, stats);
          s.Frames(1);
          Touch(s, door, character);
-         const Entity overlay = Run<TransitionObject>(s, door).overlay;
+         const Entity overlay = Run<TransitionObject>(s, door).overlay.id;
          ASSERT_NE(overlay, NO_ENTITY);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 9.json");
-         EXPECT_FALSE(World().Systems().transitionPending);
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 9.json");
+         EXPECT_FALSE(World().Systems().TransitionPending());
          EXPECT_GT(s.Status().freezeTimer, 0.f);
          // The overlay's alpha rises 3 per second: the change is asked for once it is opaque.
          int frames = 0;
-         while (!World().Systems().transitionPending && frames < 120) {
+         while (!World().Systems().TransitionPending() && frames < 120) {
              s.Frames(1);
              ++frames;
          }
-         ASSERT_TRUE(World().Systems().transitionPending);
+         ASSERT_TRUE(World().Systems().TransitionPending());
          EXPECT_GE(frames * FIXED_DT, 1.f / 3.f);
          EXPECT_EQ(World().GetComponent<SpriteComponent>(overlay).colour.a, 1.f);
          EXPECT_FALSE(FadeOf(overlay).isFading);
@@ -599,7 +599,7 @@ const ScenarioCase TRANSITIONS_CASES[] = {
     // made; touching it then changes nothing.
     {"ATransitionToAnUnusableLevelIsRefused",
      [](Scenario& s) {
-         World().Systems().nextLevelName.clear();
+         World().Systems().NameNextLevel("");
          const Entity character = Character(s);
          for (const char* name : {"../Config.json", "Level 404.json", ""}) {
              StatsComponent stats;
@@ -610,8 +610,8 @@ const ScenarioCase TRANSITIONS_CASES[] = {
              const std::string messages = testing::internal::GetCapturedStderr();
              EXPECT_NE(messages.find("transition"), std::string::npos) << name;
              Touch(s, door, character);
-             EXPECT_EQ(Run<TransitionObject>(s, door).overlay, NO_ENTITY) << name;
-             EXPECT_TRUE(World().Systems().nextLevelName.empty()) << name;
+             EXPECT_EQ(Run<TransitionObject>(s, door).overlay.id, NO_ENTITY) << name;
+             EXPECT_TRUE(World().Systems().NextLevelName().empty()) << name;
          }
      }},
 };
@@ -932,7 +932,7 @@ VANTOR_SCENARIOS(VegetationScenario, VEGETATION_CASES);
 const ScenarioCase THE_TITLE_SCREEN_CASES[] = {
     {"AScreenTransitionMovesOnAfterItsTimeOnce",
      [](Scenario& s) {
-         World().Systems().nextLevelName.clear();
+         World().Systems().NameNextLevel("");
          s.WriteLevel("Level 9.json", EMPTY_LEVEL);
          StatsComponent stats;
          stats.transitionLevel = "Level 9.json";
@@ -940,13 +940,13 @@ const ScenarioCase THE_TITLE_SCREEN_CASES[] = {
          const Entity screen = Obj(s, AIType::ScreenTransition, stats);
          s.Seconds(0.9f);
          EXPECT_FALSE(Run<TransitionScreen>(s, screen).started);
-         EXPECT_TRUE(World().Systems().nextLevelName.empty());
+         EXPECT_TRUE(World().Systems().NextLevelName().empty());
          s.Seconds(0.2f);
          EXPECT_TRUE(Run<TransitionScreen>(s, screen).started);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 9.json");
-         World().Systems().nextLevelName.clear();
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 9.json");
+         World().Systems().NameNextLevel("");
          s.Seconds(1.f);
-         EXPECT_TRUE(World().Systems().nextLevelName.empty());
+         EXPECT_TRUE(World().Systems().NextLevelName().empty());
      }},
 };
 VANTOR_SCENARIOS(TitleScreenScenario, THE_TITLE_SCREEN_CASES);
