@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "game/LevelFlow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/EcsWorld.h"
@@ -265,8 +266,7 @@ void MenuControllerSystem::WriteTexts() {
 }
 
 void MenuControllerSystem::ResumeGame() {
-    World().Systems().gameIsPaused = false;
-    appState.timeScale = 1.f;
+    LevelFlow::Resume();
     screen = MenuScreen::None;
     choosingKey.reset();
     UpdateMenus();
@@ -516,8 +516,7 @@ void MenuControllerSystem::StartGame(const std::string& level) {
     SystemManager& systems = World().Systems();
     PlayerStatus& status = PlayerStatus::Instance();
     ClearMenus();
-    systems.nextLevelName = level;
-    systems.transitionTimer = 0.f;
+    LevelFlow::GoAfterFade(level);
     if (!status.startFadeSent) {
         SendEvent(FadeEvent(NO_ENTITY, START_FADE_VELOCITY, true), {GRAPHICS_SYSTEM});
         status.startFadeSent = true;
@@ -534,15 +533,11 @@ void MenuControllerSystem::ConfirmYes() {
         return;
     }
     if (screen != MenuScreen::MainMenuConfirm) return;
-    SystemManager& systems = World().Systems();
     PlayerStatus& status = PlayerStatus::Instance();
     status.indicatorsVisible = false;
     status.ResetStatus();
     status.endingStarted = false;
-    systems.nextLevelName = LevelRoles::Game().mainMenu;
-    systems.transitionTimer = 0.f;
-    systems.transitionPending = true;
-    systems.transitionRepeat = true;
+    LevelFlow::GoTo(LevelRoles::Game().mainMenu);
     screen = MenuScreen::None;
 }
 

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "game/LevelFlow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
@@ -596,7 +597,7 @@ void PlayerControllerSystem::OnLeftButtonReleased() {
 
 void PlayerControllerSystem::Pause() {
     PlayerStatus& status = PlayerStatus::Instance();
-    World().Systems().gameIsPaused = true;
+    LevelFlow::Pause();
     if (!status.indicatorsVisible) DropMarkers();
     if (auto menus = World().GetSystem<MenuControllerSystem>()) {
         menus->RepositionMenus();

@@ -53,6 +53,24 @@ void SystemManager::RequestTransition(const std::string& levelName, float delay,
     transitionPending = true;
 }
 
+void SystemManager::NameNextLevel(const std::string& levelName) {
+    nextLevelName = levelName;
+    transitionTimer = 0.f;
+}
+
+void SystemManager::StartNamedTransition() {
+    transitionTimer = 0.f;
+    transitionRepeat = true;
+    transitionPending = true;
+}
+
+void SystemManager::CancelTransition() {
+    transitionPending = false;
+    transitionRepeat = false;
+    transitionTimer = 0.f;
+    nextLevelName.clear();
+}
+
 void SystemManager::RunSystem(int id) {
     System* system = GetSystemById(id);
     if (!system) return;

@@ -99,19 +99,27 @@ public:
 
     bool IsPlaying() const { return gameIsRunning && !gameIsPaused; }
 
-    // Requests a level switch after `delay` seconds of real time.
+    // ---- the level change: what the frame loop loads instead of running the systems ----
+    // Loads `levelName` after `delay` seconds of real time; with `repeat` it loads once more
+    // on the frame after (the second load settles what the first load's scripts started).
     void RequestTransition(const std::string& levelName, float delay, bool repeat);
+    // Names the level a later StartNamedTransition loads, at once and once more (a fade that
+    // ends in a level change names it when it starts).
+    void NameNextLevel(const std::string& levelName);
+    void StartNamedTransition();
+    // Drops a waiting change and the named level (a new world, a test's fresh start).
+    void CancelTransition();
+    bool TransitionPending() const { return transitionPending; }
+    bool TransitionRepeats() const { return transitionRepeat; }
+    float TransitionDelay() const { return transitionTimer; }
+    const std::string& NextLevelName() const { return nextLevelName; }
 
     TransitionHooks transitionHooks;
 
     bool gameIsRunning = false;
     bool gameIsPaused = false;
     bool stepRequested = false;
-    bool transitionRepeat = false;
     bool editorEnabled = false;
-    bool transitionPending = false;
-    float transitionTimer = 0.f;
-    std::string nextLevelName;
     std::int32_t stepCount = 1;
     std::int32_t stepsRemaining = 0;
     // Wall time each system's updates took in the last frame, in nanoseconds, by SystemID
@@ -119,6 +127,11 @@ public:
     std::array<std::int64_t, SYSTEM_COUNT> updateNanoseconds{};
 
 private:
+    bool transitionPending = false;
+    bool transitionRepeat = false;
+    float transitionTimer = 0.f;
+    std::string nextLevelName;
+
     void RunTransition();
     void RunSystem(int id);
     void CheckPosition(int systemID, const char* typeName) const;

@@ -234,9 +234,8 @@ void GraphicsSystem::Update() {
 // picture until the new level is there.
 void GraphicsSystem::StepScreenFade() {
     SystemManager& systems = World().Systems();
-    if (systems.transitionPending || !screenFade.Step(frameDelta)) return;
-    systems.transitionPending = true;
-    systems.transitionRepeat = true;
+    if (systems.TransitionPending() || !screenFade.Step(frameDelta)) return;
+    systems.StartNamedTransition();
     if (systems.transitionHooks.resetRunState) systems.transitionHooks.resetRunState();
 }
 

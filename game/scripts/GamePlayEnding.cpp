@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/LevelFlow.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
@@ -350,11 +351,7 @@ void GamePlayEnding::EndShow(const SlideShow& show) {
     PlayerStatus& status = PlayerStatus::Instance();
     status.ResetStatus();
     status.endingStarted = false;
-    SystemManager& systems = World().Systems();
-    systems.nextLevelName = show.nextLevel;
-    systems.transitionTimer = 0.f;
-    systems.transitionPending = true;
-    systems.transitionRepeat = true;
+    LevelFlow::GoTo(show.nextLevel);
 }
 
 }  // namespace Vantor

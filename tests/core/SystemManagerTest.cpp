@@ -107,7 +107,7 @@ TEST_F(SystemManagerTest, TransitionCountsDownThenLoadsInTheSixthFrame) {
     EXPECT_TRUE(calls.empty());
     manager.Update();
     EXPECT_EQ(loads, (std::vector<std::string>{"Level 2.json"}));
-    EXPECT_FALSE(manager.transitionPending);
+    EXPECT_FALSE(manager.TransitionPending());
     EXPECT_TRUE(calls.empty());  // nothing else runs in a loading frame
     manager.Update();
     EXPECT_FALSE(calls.empty());
@@ -124,9 +124,9 @@ TEST_F(SystemManagerTest, RepeatedTransitionLoadsTwiceKeepingTheFadeIn) {
     manager.RequestTransition("Level 3.json", 0.f, true);
     manager.Update();
     EXPECT_TRUE(fadeIn);
-    EXPECT_TRUE(manager.transitionPending);
+    EXPECT_TRUE(manager.TransitionPending());
     manager.Update();
     EXPECT_EQ(loads, (std::vector<std::string>{"Level 3.json", "Level 3.json"}));
-    EXPECT_FALSE(manager.transitionPending);
+    EXPECT_FALSE(manager.TransitionPending());
     EXPECT_FALSE(fadeIn);
 }

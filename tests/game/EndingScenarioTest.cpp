@@ -87,7 +87,7 @@ float SecondsUntilTransition(Scenario& s, const GamePlayEnding& ending, float li
     for (float waited = 0.f; waited < limit; waited += FIXED_DT) {
         const float before = ending.sceneTimer;
         s.Frames(1);
-        if (World().Systems().transitionPending) return before;
+        if (World().Systems().TransitionPending()) return before;
     }
     return -1.f;
 }
@@ -167,8 +167,8 @@ const ScenarioCase ENDING_CASES[] = {
          EXPECT_EQ(Texture(stage.slide), "Resources/Assets/True21.png");
          const float end = SecondsUntilTransition(s, ending, 5.f);
          EXPECT_NEAR(end, 41.f, 0.02f);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 19.json");
-         EXPECT_TRUE(World().Systems().transitionRepeat);
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 19.json");
+         EXPECT_TRUE(World().Systems().TransitionRepeats());
          EXPECT_FALSE(s.Status().endingStarted);
          EXPECT_TRUE(s.Status().soulsByLevel.empty());  // the player status was reset
      }},
@@ -181,7 +181,7 @@ const ScenarioCase ENDING_CASES[] = {
          GamePlayEnding& ending = stage.Script(s);
          s.Seconds(20.f);  // neither key: the scene waits past its intro
          EXPECT_FALSE(ending.choiceMade);
-         EXPECT_FALSE(World().Systems().transitionPending);
+         EXPECT_FALSE(World().Systems().TransitionPending());
          EXPECT_FALSE(MusicPlayed(GamePlayEnding::NORMAL_ENDING_MUSIC));
          stage.keys.down = {LetterKey('A')};
          s.Frames(2);
@@ -193,7 +193,7 @@ const ScenarioCase ENDING_CASES[] = {
          s.Seconds(14.8f);  // 31.8 s
          EXPECT_EQ(Texture(stage.slide), "Resources/Assets/KaviS15.png");
          EXPECT_NEAR(SecondsUntilTransition(s, ending, 5.f), 35.f, 0.02f);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 28.json");
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 28.json");
      }},
     {"DGivesSomisShowAndLevel27",
      [](Scenario& s) {
@@ -209,7 +209,7 @@ const ScenarioCase ENDING_CASES[] = {
          s.Seconds(2.5f);  // 19.5 s
          EXPECT_EQ(Texture(stage.slide), "Resources/Assets/SomiS3.png");
          EXPECT_NEAR(SecondsUntilTransition(s, ending, 20.f), 35.f, 0.02f);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 27.json");
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 27.json");
      }},
     {"AShowWithoutPropsOrSlideStillEndsOnTime",
      [](Scenario& s) {
@@ -221,7 +221,7 @@ const ScenarioCase ENDING_CASES[] = {
          GamePlayEnding& ending = stage.Script(s);
          EXPECT_NEAR(SecondsUntilTransition(s, ending, 40.f), 35.f, 0.02f);
          EXPECT_FALSE(ending.slideFound);
-         EXPECT_EQ(World().Systems().nextLevelName, "Level 27.json");
+         EXPECT_EQ(World().Systems().NextLevelName(), "Level 27.json");
      }},
     {"NothingRunsWhilePaused",
      [](Scenario& s) {

@@ -90,10 +90,10 @@ TEST_F(MenuControllerTest, MainMenuThenYesSchedulesTheMainMenuLevelAndResetsTheP
     EXPECT_EQ(ShownMenus(), (Names{"MainMenu_Bg", "MainMenuTitle", "YesBtn", "NoBtn"}));
     Click(Menu("YesBtn"));
     const SystemManager& systems = World().Systems();
-    EXPECT_TRUE(systems.transitionPending);
-    EXPECT_TRUE(systems.transitionRepeat);
-    EXPECT_EQ(systems.nextLevelName, MAIN_MENU_LEVEL);
-    EXPECT_EQ(systems.transitionTimer, 0.f);
+    EXPECT_TRUE(systems.TransitionPending());
+    EXPECT_TRUE(systems.TransitionRepeats());
+    EXPECT_EQ(systems.NextLevelName(), MAIN_MENU_LEVEL);
+    EXPECT_EQ(systems.TransitionDelay(), 0.f);
     EXPECT_FALSE(status().endingStarted);
     EXPECT_FALSE(status().startFadeSent);
     EXPECT_FALSE(status().abilitiesUnlocked);
@@ -101,7 +101,7 @@ TEST_F(MenuControllerTest, MainMenuThenYesSchedulesTheMainMenuLevelAndResetsTheP
     // The load (twice, for the repeat) resumes the game with every menu hidden.
     Frames(3);
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
-    EXPECT_FALSE(systems.transitionPending);
+    EXPECT_FALSE(systems.TransitionPending());
     EXPECT_FALSE(systems.gameIsPaused);
     EXPECT_TRUE(ShownMenus().empty());
 }
@@ -141,7 +141,7 @@ TEST_F(MenuControllerTest, StartButtonInALevelStartsTheFirstLevelWithOneScreenFa
     const Entity start = Named("StartBtn");
     Click(start);
     const SystemManager& systems = World().Systems();
-    EXPECT_EQ(systems.nextLevelName, "Level 10.json");
+    EXPECT_EQ(systems.NextLevelName(), "Level 10.json");
     EXPECT_TRUE(status().startFadeSent);
     EXPECT_TRUE(graphics.screenFade.active);
     EXPECT_TRUE(graphics.screenFade.transition);
@@ -418,7 +418,7 @@ TEST_F(MenuControllerTest, APauseWhileALevelTransitionIsPendingEndsInAPlayableLe
     Frames(6);
     const SystemManager& systems = World().Systems();
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
-    EXPECT_FALSE(systems.transitionPending);
+    EXPECT_FALSE(systems.TransitionPending());
     EXPECT_FALSE(systems.gameIsPaused);
     ASSERT_EQ(menus->menuEntities.size(), MenuControllerSystem::SLOT_COUNT);
     for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)

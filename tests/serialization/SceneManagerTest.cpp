@@ -180,9 +180,9 @@ TEST_F(SceneManagerTest, TimedTransitionLoadsThroughTheSceneManager) {
     EXPECT_EQ(scene.currentLevel, "Five.json");
     EXPECT_FALSE(world.Systems().gameIsPaused);
     EXPECT_TRUE(PlayerStatus::Instance().fadeInOnLoad);  // restored for the repeated load
-    EXPECT_TRUE(world.Systems().transitionPending);
+    EXPECT_TRUE(world.Systems().TransitionPending());
     world.Systems().Update();
-    EXPECT_FALSE(world.Systems().transitionPending);
+    EXPECT_FALSE(world.Systems().TransitionPending());
     EXPECT_FALSE(PlayerStatus::Instance().fadeInOnLoad);  // consumed by the load
     EXPECT_EQ(world.GetActiveEntities().size(), 6u);      // the five of the level and the fade-in overlay
 }

@@ -28,8 +28,7 @@ inline void SetUpTestWorld() {
     systems.gameIsRunning = true;
     systems.gameIsPaused = false;
     systems.stepRequested = false;
-    systems.transitionPending = false;
-    systems.transitionRepeat = false;
+    systems.CancelTransition();
     systems.editorEnabled = false;
     appState.timeScale = 1.f;
     appState.windowFocused = true;

@@ -236,7 +236,7 @@ private:
     static bool Controllable() {
         const PlayerStatus& status = PlayerStatus::Instance();
         return Character() != NO_ENTITY && status.movementEnabled && status.freezeTimer <= 0.f &&
-               !World().Systems().transitionPending && !World().Systems().gameIsPaused;
+               !World().Systems().TransitionPending() && !World().Systems().gameIsPaused;
     }
 
     // ---- steps --------------------------------------------------------------------------
@@ -293,7 +293,7 @@ private:
     }
 
     Outcome WaitLevel(const std::string& name) {
-        if (SceneManager::Instance().currentLevel != name || World().Systems().transitionPending) return Outcome::Wait;
+        if (SceneManager::Instance().currentLevel != name || World().Systems().TransitionPending()) return Outcome::Wait;
         return Outcome::Done;
     }
 
@@ -366,7 +366,7 @@ private:
         if (!Args(step, 1, 1, n)) return Bad(step, "enter X");
         const std::string& level = SceneManager::Instance().currentLevel;
         if (phase == 0) startLevel = level, phase = 1;
-        if (level != startLevel || World().Systems().transitionPending || Character() == NO_ENTITY ||
+        if (level != startLevel || World().Systems().TransitionPending() || Character() == NO_ENTITY ||
             !PlayerStatus::Instance().movementEnabled) {
             Up("A"), Up("D");
             return level != startLevel ? Outcome::Done : Outcome::Wait;

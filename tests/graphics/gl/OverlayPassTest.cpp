@@ -274,7 +274,7 @@ TEST_F(OverlayPassTest, ScreenFadeWithVelocityZeroFadesAtVelocityOne) {
     const Picture back = Render(70);
     EXPECT_FALSE(graphics->screenFade.active);
     EXPECT_TRUE(back.At({0.f, 0.f}).Near({255, 255, 255}));
-    EXPECT_FALSE(World().Systems().transitionPending);
+    EXPECT_FALSE(World().Systems().TransitionPending());
 }
 
 // The fade steps once a frame however many sprites and UI elements a frame draws, and every
@@ -305,13 +305,13 @@ TEST_F(OverlayPassTest, TransitionFadeOutRequestsTheLevelChange) {
     Render(1);
     SendEvent(FadeEvent(NO_ENTITY, 1.7f, true), {GRAPHICS_SYSTEM});
     int frames = 0;
-    while (!systems.transitionPending && frames < 200) {
+    while (!systems.TransitionPending() && frames < 200) {
         graphics->Update();
         ++frames;
     }
     // Alpha falls by 1.7/60 per draw: below 0 after 36 draws, noticed on the next.
     EXPECT_EQ(frames, 37);
-    EXPECT_TRUE(systems.transitionRepeat);
+    EXPECT_TRUE(systems.TransitionRepeats());
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(graphics->screenFade.transition);
     // While the change is pending the screen keeps its last, faded colour.
