@@ -263,7 +263,7 @@ bool Shown(const rapidjson::Document& dump, const std::string& name) {
 // Quit asks, No returns to the title, Quit and Yes end the game, on both title levels.
 TEST(TitleTest, QuitAsksNoReturnsAndYesEnds) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "integration tests need a display: run them under xvfb-run";
-    constexpr float QUIT_Y = -367.f, DIALOG_Y = -60.f, YES_X = -260.f, NO_X = 260.f;
+    constexpr float QUIT_Y = -500.f, DIALOG_Y = -60.f, YES_X = -260.f, NO_X = 260.f;
     for (const char* level : {"Level 1.json", "Level 20.json"}) {
         SCOPED_TRACE(level);
         const ShippedCopy copy("title");

@@ -46,7 +46,7 @@ TEST_F(ArchetypeTest, PrefabWithTwoChildrenMakesThreeAttachedEntities) {
     auto parents = RecordParentEvents();
     factory.LoadArchetypes();
     // Three props, the two aim markers, the particle, the mole's hole, the two after-images and the menus.
-    ASSERT_EQ(factory.archetypes.size(), 21u);
+    ASSERT_EQ(factory.archetypes.size(), 49u);
 
     const Entity post = factory.InstantiateArchetype("Signpost", true, true);
     ASSERT_EQ(post, 0);
@@ -128,16 +128,20 @@ TEST_F(ArchetypeTest, SavedFamilyWritesOneFilePerMemberAndReadsBack) {
                   std::string(24, '|') + "\",\n    \"Children\": \"Bulb;Base;\"\n}");
     EXPECT_TRUE(std::filesystem::exists("Resources/Archetypes/Bulb.json"));
     const std::string list = ReadFile("Resources/Archetypes/Archetypes.json");
-    EXPECT_NE(list.find("\"Base;Bulb;CaveMole;ExitBtn;HowToPlay;HowToPlayBtn;Indicator;IndicatorHitchhike;KaviTeleportVFX;Lamp;"
-                        "MainMenuBtn;MainMenuTitle;MainMenu_Bg;NoBtn;Particle;PausedTexture;QuitBtn;Resume;SignBoard;SignPole;"
-                        "Signpost;SomiTeleportVFX;YesBtn;crosshair;\""),
+    EXPECT_NE(list.find("\"Base;Bulb;CaveMole;EffectsDown;EffectsRow;EffectsUp;EffectsValue;ExitBtn;FullScreenRow;"
+                        "FullScreenValue;HowToPlay;HowToPlayBtn;HowToPlayJump;HowToPlayPause;HowToPlayRunLeft;"
+                        "HowToPlayRunRight;Indicator;IndicatorHitchhike;JumpRow;JumpValue;KaviTeleportVFX;Lamp;MainMenuBtn;"
+                        "MainMenuTitle;MainMenu_Bg;MenuMarker;MusicDown;MusicRow;MusicUp;MusicValue;NoBtn;OptionsBack;"
+                        "OptionsBtn;OptionsTitle;Particle;PauseRow;PauseValue;PausedTexture;QuitBtn;Resume;RunLeftRow;"
+                        "RunLeftValue;RunRightRow;RunRightValue;SignBoard;SignPole;Signpost;SomiTeleportVFX;VsyncRow;"
+                        "VsyncValue;YesBtn;crosshair;\""),
               std::string::npos)
         << list;
 
     // A fresh factory reads the family back and builds it.
     ObjectFactory reread;
     reread.LoadArchetypes();
-    ASSERT_EQ(reread.archetypes.size(), 24u);
+    ASSERT_EQ(reread.archetypes.size(), 52u);
     EXPECT_EQ(reread.archetypes["Lamp"].entityText, factory.archetypes["Lamp"].entityText);
     SetUpTestWorld();
     ASSERT_EQ(reread.InstantiateArchetype("Lamp", true, true), 0);

@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "engine/core/AppState.h"
+#include "game/Settings.h"
 #include "platform/Window.h"
 
 using namespace Vantor;
@@ -125,13 +126,22 @@ TEST_F(WindowTest, ScriptedRunsIgnoreTheWindowSystemsFocus) {
     EXPECT_EQ(appState.timeScale, 1.f);
 }
 
+// F6 flips the vsync setting; the settings keeper's window hook applies it to the window.
 TEST_F(WindowTest, ToggleVsyncFlipsTheFlagAndTheSwapInterval) {
+    ASSERT_EQ(Window::Main(), window.get()) << "the hook applies the setting to the main window";
     const bool driverSwitches = window->SetSwapInterval(1);
     appState.vsyncEnabled = true;
+    SettingsKeeper& keeper = SettingsKeeper::Instance();
+    keeper.applyWindow = ApplyWindowSettings;
+    Settings start = keeper.Current();
+    start.fullScreen = false;
+    start.vsync = true;
+    keeper.Change(start);
     ToggleVsync();
     EXPECT_FALSE(appState.vsyncEnabled);
     if (driverSwitches) EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     ToggleVsync();
     EXPECT_TRUE(appState.vsyncEnabled);
     if (driverSwitches) EXPECT_EQ(SDL_GL_GetSwapInterval(), 1);
+    keeper.applyWindow = nullptr;
 }
