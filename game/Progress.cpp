@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
 #include <rapidjson/document.h>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileHead.h"
 #include "engine/core/BackgroundWriter.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
@@ -185,17 +185,6 @@ Value StringValue(const std::string& text, rapidjson::Document::AllocatorType& a
     return Value(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), allocator);
 }
 
-// The file's first `limit` bytes: enough to tell that a larger file is too large.
-bool ReadAtMost(const fs::path& path, std::size_t limit, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.resize(limit);
-    file.read(text.data(), static_cast<std::streamsize>(limit));
-    if (file.bad()) return false;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
-
 }  // namespace
 
 ProgressParse ParseProgress(const std::string& text) {
@@ -256,7 +245,7 @@ ProgressLoadResult LoadProgress(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error) && !error) return {ProgressLoad::Missing, std::nullopt};
     std::string text;
-    if (error || !ReadAtMost(path, MAX_PROGRESS_BYTES + 1, text)) {
+    if (error || !ReadFileHead(path, MAX_PROGRESS_BYTES + 1, text)) {
         std::cerr << "Progress: " << path.string() << " cannot be read; a new game starts and the file is left as it is\n";
         return {ProgressLoad::Unreadable, std::nullopt};
     }

@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -8,6 +7,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileHead.h"
 #include "engine/core/EcsWorld.h"
 #include "engine/core/InputManager.h"
 #include "engine/core/UserFolders.h"
@@ -105,17 +105,6 @@ public:
     }
 };
 
-// The file's first `limit` bytes: enough to tell that a larger file is too large.
-bool ReadAtMost(const fs::path& path, std::size_t limit, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    text.resize(limit);
-    file.read(text.data(), static_cast<std::streamsize>(limit));
-    if (file.bad()) return false;
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return true;
-}
-
 }  // namespace
 
 SettingsParse ParseSettings(const std::string& text) {
@@ -160,7 +149,7 @@ SettingsLoadResult LoadSettings(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error) && !error) return {SettingsLoad::Missing, {}};
     std::string text;
-    if (error || !ReadAtMost(path, MAX_SETTINGS_BYTES + 1, text)) {
+    if (error || !ReadFileHead(path, MAX_SETTINGS_BYTES + 1, text)) {
         std::cerr << "Settings: " << path.string() << " cannot be read; the default settings are used and the file is left as it is\n";
         return {SettingsLoad::Unreadable, {}};
     }
