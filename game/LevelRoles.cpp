@@ -133,32 +133,6 @@ const HubEntry* LevelRoles::HubEntryFrom(const std::string& level) const {
     return nullptr;
 }
 
-LevelRoles LevelRoles::Defaults() {
-    LevelRoles roles;
-    roles.title = "Level 1.json";
-    roles.mainMenu = "Level 20.json";
-    roles.firstLevel = "Level 10.json";
-    roles.hub = "Level 16.json";
-    roles.hubEntries = {{"Level 15.json", {1670.f, -290.f}, {1470.f, -290.f}},
-                        {"Level 17.json", {-1050.f, -400.f}, {-850.f, -400.f}},
-                        {"Level 18.json", {-40.f, -400.f}, {-40.f, -500.f}}};
-    roles.hubSlots = {{17, "slots1"}, {18, "slots2"}, {15, "slots3"}};
-    roles.menuLevels = {"Level 1.json", "Level 20.json", "Level 19.json", "Level 27.json", "Level 28.json",
-                        "Level 30.json"};
-    roles.trueEndingScreen = "Level 19.json";
-    roles.kaviEndingScreen = "Level 28.json";
-    roles.somiEndingScreen = "Level 27.json";
-    roles.debugSpotsI = {{"Level 10.json", {2130.f, 300.f}},
-                         {"Level 15.json", {-555.f, 850.f}},
-                         {"Level 17.json", {-650.f, -1175.f}},
-                         {"Level 18.json", {-650.f, -1175.f}}};
-    roles.debugSpotsO = {{"Level 10.json", {-3583.f, 672.f}},
-                         {"Level 15.json", {-1565.f, 440.f}},
-                         {"Level 18.json", {-865.f, 950.f}},
-                         {"Level 17.json", {1535.f, 500.f}}};
-    return roles;
-}
-
 bool LevelRoles::Read(const std::string& path, LevelRoles& roles, std::string& error) {
     rapidjson::Document document;
     std::string reason;
@@ -181,10 +155,11 @@ bool LevelRoles::Read(const std::string& path, LevelRoles& roles, std::string& e
 
 const LevelRoles& LevelRoles::Game() {
     static const LevelRoles roles = [] {
-        LevelRoles read = Defaults();
+        LevelRoles read;
         std::string error;
         if (!Read(LEVEL_ROLES_PATH, read, error))
-            std::cerr << "Levels: " << error << "; the game's own level roles are used\n";
+            std::cerr << "Levels: " << error
+                      << "; no level has a role, so the menus, the hub and the endings do not work\n";
         return read;
     }();
     return roles;

@@ -49,13 +49,12 @@ struct LevelRoles {
     bool IsMenuLevel(const std::string& level) const;
     const HubEntry* HubEntryFrom(const std::string& level) const;
 
-    // The roles the game was made with, used when the file does not read.
-    static LevelRoles Defaults();
     // Reads `path` into `roles`. On failure `roles` keeps its values and `error` names the file
     // and, for a key of the wrong form, the key.
     static bool Read(const std::string& path, LevelRoles& roles, std::string& error);
-    // The roles of Resources/LevelRoles.json, read on first use; a file that does not read is
-    // reported once and the defaults are used.
+    // The roles of Resources/LevelRoles.json (written by tools/make-game-levels.py), read on
+    // first use. A file that does not read is reported once and no level has a role: the
+    // levels still play, but nothing leads from one to the next.
     static const LevelRoles& Game();
 };
 

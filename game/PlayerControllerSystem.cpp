@@ -4,11 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
 
-#include "game/LevelFlow.h"
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
@@ -18,7 +15,6 @@
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/AnimationComponent.h"
 #include "engine/graphics/SpriteComponent.h"
-#include "engine/graphics/ViewArea.h"
 #include "engine/physics/BoxCollider2DComponent.h"
 #include "engine/physics/BoxCollisionSystem.h"
 #include "engine/physics/ChildComponent.h"
@@ -30,10 +26,11 @@
 #include "engine/physics/ParentChildSystem.h"
 #include "engine/physics/PlayerControllerComponent.h"
 #include "engine/physics/RigidbodyComponent.h"
+#include "game/DebugCommands.h"
+#include "game/LevelFlow.h"
 #include "game/MenuControllerSystem.h"
 #include "game/PlayerStatus.h"
 #include "game/SceneManager.h"
-#include "game/SoulComponent.h"
 #include "game/LevelRoles.h"
 #include "game/SoulSystem.h"
 
@@ -45,8 +42,6 @@ using Box = BoxCollider2DComponent;
 
 const std::string PLAYER_TAG = "Player";
 const std::string HITCHHIKE_TAG = "Hitchhike";
-const char* const INDICATOR_PREFAB = "Indicator";
-const char* const HITCHHIKE_INDICATOR_PREFAB = "IndicatorHitchhike";
 
 constexpr float JUMP_VOLUME = 0.5f;
 constexpr float ABILITY_VOLUME = 0.33f;
@@ -63,44 +58,9 @@ const char* TeleportSound(float chargesLeft) {
     return "Resources/Sounds/Teleport1.ogg";
 }
 
-// The box edges in the order the collision geometry walks them, each from start to end.
-struct Edge {
-    glm::vec2 start;
-    glm::vec2 end;
-};
-void BoxEdges(const Box& box, Edge (&edges)[4]) {
-    const glm::vec2 lo = box.aabb.min;
-    const glm::vec2 hi = box.aabb.max;
-    edges[0] = {{lo.x, lo.y}, {lo.x, hi.y}};
-    edges[1] = {{lo.x, hi.y}, {hi.x, hi.y}};
-    edges[2] = {{hi.x, hi.y}, {hi.x, lo.y}};
-    edges[3] = {{hi.x, lo.y}, {lo.x, lo.y}};
-}
-
-// The fraction of `ray` (from `origin`) at which it meets the line of `edge`; infinite when
-// parallel.
-float EdgeFraction(glm::vec2 origin, glm::vec2 ray, const Edge& edge) {
-    const glm::vec2 normal{-(edge.end.y - edge.start.y), edge.end.x - edge.start.x};
-    const float denominator = glm::dot(normal, ray);
-    if (denominator == 0.f) return INFINITY;
-    return glm::dot(edge.start - origin, normal) / denominator;
-}
-
-// True when the segment's bounding rectangle meets the box: a cheap test that every box the
-// segment crosses passes, so the exact test runs only for the few near the aim.
-bool NearSegment(glm::vec2 start, glm::vec2 end, const Box& box) {
-    return BoxesOverlap(glm::min(start, end), glm::max(start, end), box.aabb.min, box.aabb.max);
-}
-
 bool HasTag(Entity entity, const std::string& tag) { return World().GetHierarchyInfo(entity).tag == tag; }
 
 void SetTimeScale(float scale) { appState.timeScale = scale; }
-
-void SetMarkerFollow(Entity marker, bool follow) {
-    EcsWorld& world = World();
-    if (marker != NO_ENTITY && world.IsAlive(marker) && world.HasComponent<ChildComponent>(marker))
-        world.GetComponent<ChildComponent>(marker).followParent = follow;
-}
 
 bool Exists(Entity entity) { return entity != NO_ENTITY && World().IsAlive(entity); }
 
@@ -110,9 +70,8 @@ void PlayerControllerSystem::Init() {
     ListenToEvents();
     World().SetSystemSignature<PlayerControllerSystem>(
         MakeSignature<PlayerControllerComponent, TransformComponent, RigidbodyComponent>());
-    boxes = World().GetSystem<BoxCollisionSystem>().get();
+    aim.Connect(World().GetSystem<BoxCollisionSystem>().get(), World().GetSystem<SoulSystem>().get());
     parentChild = World().GetSystem<ParentChildSystem>().get();
-    souls = World().GetSystem<SoulSystem>().get();
 }
 
 // ---- per frame ----------------------------------------------------------------------------
@@ -131,7 +90,7 @@ void PlayerControllerSystem::Update() {
     }
     if (!world.Systems().IsPlaying()) return;
 
-    if (status.indicatorsVisible) UpdateMarkers();
+    if (status.indicatorsVisible) aim.UpdateMarkers(FirstEntity(), ControlledCharacter::Instance().entity);
     status.teleportDelay -= elapsed;
     for (Entity entity : entities) {
         auto& controller = world.GetComponent<PlayerControllerComponent>(entity);
@@ -194,181 +153,14 @@ void PlayerControllerSystem::MoveCharacter(glm::vec2 position, bool withChildren
     if (withChildren) RefreshChildren(character);
 }
 
-// ---- aim markers --------------------------------------------------------------------------
-
-void PlayerControllerSystem::UpdateMarkers() {
-    PlayerStatus& status = PlayerStatus::Instance();
-    const Entity character = ControlledCharacter::Instance().entity;
-    if (status.indicatorEntity == NO_ENTITY && character != NO_ENTITY && !reportedNoIndicator) {
-        CreateMarkers();
-        return;
-    }
-    if (Exists(character) && entities.contains(character)) PlaceTeleportMarker(character);
-    PlaceHitchhikeMarker();
-}
-
-// A missing prefab is reported once; the game goes on without that marker (the hitchhike
-// candidate is still found, only not shown).
-void PlayerControllerSystem::CreateMarkers() {
-    PlayerStatus& status = PlayerStatus::Instance();
-    ObjectFactory& factory = SceneManager::Instance().objectFactory;
-    status.indicatorEntity = factory.InstantiateArchetype(INDICATOR_PREFAB, true, false);
-    if (status.indicatorEntity == NO_ENTITY) {
-        std::cerr << "Player: the prefab \"" << INDICATOR_PREFAB << "\" cannot be made; the teleport aim is not shown\n";
-        reportedNoIndicator = true;
-    }
-    status.hitchhikeIndicator = factory.InstantiateArchetype(HITCHHIKE_INDICATOR_PREFAB, true, false);
-    if (status.hitchhikeIndicator == NO_ENTITY && !reportedNoHitchhikeIndicator) {
-        std::cerr << "Player: the prefab \"" << HITCHHIKE_INDICATOR_PREFAB
-                  << "\" cannot be made; creatures to ride are not marked\n";
-        reportedNoHitchhikeIndicator = true;
-    }
-    status.infiniteCharges = false;
-}
-
-void PlayerControllerSystem::PlaceTeleportMarker(Entity character) {
-    EcsWorld& world = World();
-    const Entity marker = PlayerStatus::Instance().indicatorEntity;
-    if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
-    const glm::vec2 target = ComputeTeleportTarget(false);
-    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
-    const glm::vec2 back = origin - target;
-    const float distance = glm::length(back);
-    auto& transform = world.GetComponent<TransformComponent>(marker);
-    if (distance > MARKER_HALFWAY_DISTANCE)
-        transform.position = target + back / 2.f;
-    else if (distance != 0.f)
-        transform.position = target + back / distance * MARKER_NEAR_OFFSET;
-    else
-        transform.position = target;
-    transform.scale.x = target.x > origin.x ? std::fabs(transform.scale.x) : -std::fabs(transform.scale.x);
-    // A vertical aim has no slope: it points straight up or down. With no aim at all the
-    // marker keeps its rotation.
-    if (back.x != 0.f)
-        transform.rotation = std::atan(back.y / back.x);
-    else if (back.y != 0.f)
-        transform.rotation = back.y > 0.f ? glm::half_pi<float>() : -glm::half_pi<float>();
-}
-
-void PlayerControllerSystem::PlaceHitchhikeMarker() {
-    EcsWorld& world = World();
-    PlayerStatus& status = PlayerStatus::Instance();
-    status.hitchhikeCandidate = FindHitchhikeTarget();
-    const Entity marker = status.hitchhikeIndicator;
-    if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
-    auto& transform = world.GetComponent<TransformComponent>(marker);
-    const Entity candidate = status.hitchhikeCandidate;
-    if (candidate == NO_ENTITY) {
-        transform.position = {MARKER_PARKED, MARKER_PARKED};
-        return;
-    }
-    const auto& creature = world.GetComponent<TransformComponent>(candidate);
-    transform.position = creature.position;
-    if (world.HasComponent<Box>(candidate)) transform.position += world.GetComponent<Box>(candidate).aabb.centerOffset;
-    transform.scale = {HITCHHIKE_MARKER_SIZE, HITCHHIKE_MARKER_SIZE};
-    transform.z = creature.z;
-}
-
-void PlayerControllerSystem::DropMarkers() {
-    PlayerStatus& status = PlayerStatus::Instance();
-    for (Entity* marker : {&status.indicatorEntity, &status.hitchhikeIndicator}) {
-        if (Exists(*marker)) World().QueueEntityDeletion(*marker);
-        *marker = NO_ENTITY;
-    }
-}
-
 // ---- aiming -------------------------------------------------------------------------------
 
-glm::vec2 PlayerControllerSystem::AimEnd(Entity character) const {
-    const auto& transform = World().GetComponent<TransformComponent>(character);
-    const glm::vec2 toCursor = ViewArea::Instance().cursorWorld - transform.position;
-    const float length = glm::length(toCursor);
-    const glm::vec2 direction = length > 0.f ? toCursor / length : glm::vec2{0.f, 0.f};
-    return transform.position + direction * AIM_REACH * transform.scale.x;
-}
-
-bool PlayerControllerSystem::MatchesCharacter(Entity character, Entity other) const {
-    EcsWorld& world = World();
-    if (other == character || !world.HasComponent<ColliderComponent>(other) ||
-        !world.HasComponent<ColliderComponent>(character))
-        return false;
-    return LayersMatch(world.GetComponent<ColliderComponent>(character), world.GetComponent<ColliderComponent>(other));
-}
-
 glm::vec2 PlayerControllerSystem::ComputeTeleportTarget(bool pickUpSouls) {
-    if (entities.empty() || !boxes) return {0.f, 0.f};
-    EcsWorld& world = World();
-    const Entity character = FirstEntity();
-    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
-    glm::vec2 end = AimEnd(character);
-    for (Entity other : boxes->entities) {
-        const Box& box = world.GetComponent<Box>(other);
-        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
-        if (!SegmentCrossesBox(origin, end, box)) continue;
-        if (box.state == AWAKE) {
-            const glm::vec2 ray = end - origin;
-            Edge edges[4];
-            BoxEdges(box, edges);
-            float nearest = 1.f;
-            for (const Edge& edge : edges) {
-                const float t = EdgeFraction(origin, ray, edge);
-                if (t > 0.f && t < nearest) nearest = t;
-            }
-            end = origin + ray * nearest;
-        } else if (pickUpSouls) {
-            CollectPassedSoul(character, other);
-        }
-    }
-    return end;
+    return entities.empty() ? glm::vec2{0.f, 0.f} : aim.TeleportTarget(FirstEntity(), pickUpSouls);
 }
 
-// A soul the teleport passes counts as touched: its script hears the same trigger event a
-// touch sends, and the soul system collects it.
-void PlayerControllerSystem::CollectPassedSoul(Entity character, Entity soul) {
-    EcsWorld& world = World();
-    if (!world.HasComponent<SoulComponent>(soul) || !world.HasComponent<RigidbodyComponent>(soul) ||
-        !world.HasComponent<TransformComponent>(soul) || !world.HasComponent<RigidbodyComponent>(character))
-        return;
-    CollisionInfo<Box> soulSide{soul, world.GetComponent<Box>(soul), world.GetComponent<RigidbodyComponent>(soul),
-                                world.GetComponent<TransformComponent>(soul)};
-    CollisionInfo<Box> characterSide{character, world.GetComponent<Box>(character),
-                                     world.GetComponent<RigidbodyComponent>(character),
-                                     world.GetComponent<TransformComponent>(character)};
-    SendEvent(EntTriggerEnterEvent<Box, Box>(soulSide, characterSide), {LOGIC_SYSTEM});
-    if (souls) souls->CollectSoul(soul);
-}
-
-// The aim vector stays the whole segment: every fraction, and the best one, measure along
-// it, and the segment end moves to the best fraction after each crossed box.
 Entity PlayerControllerSystem::FindHitchhikeTarget() {
-    if (entities.empty() || !boxes) return NO_ENTITY;
-    EcsWorld& world = World();
-    const Entity character = FirstEntity();
-    const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
-    const glm::vec2 ray = AimEnd(character) - origin;
-    float best = 1.f;
-    Entity found = NO_ENTITY;
-    for (Entity other : boxes->entities) {
-        const Box& box = world.GetComponent<Box>(other);
-        const glm::vec2 end = origin + ray * best;
-        if (!NearSegment(origin, end, box) || !MatchesCharacter(character, other)) continue;
-        if (!SegmentCrossesBox(origin, end, box)) continue;
-        const bool rideable = HasTag(other, HITCHHIKE_TAG);
-        Edge edges[4];
-        BoxEdges(box, edges);
-        for (const Edge& edge : edges) {
-            const float t = EdgeFraction(origin, ray, edge);
-            if (!(t > 0.f && t < best)) continue;
-            if (rideable) {
-                found = other;
-                best = t;
-            } else if (box.state == AWAKE) {
-                found = NO_ENTITY;
-                best = t;
-            }
-        }
-    }
-    return found;
+    return entities.empty() ? NO_ENTITY : aim.HitchhikeTarget(FirstEntity());
 }
 
 // ---- abilities ----------------------------------------------------------------------------
@@ -547,25 +339,7 @@ void PlayerControllerSystem::OnKeyTriggered(int key) {
 // The debug keys answer only with --cheats or the editor on.
 void PlayerControllerSystem::OnDebugKey(int key) {
     if (!appState.cheatsEnabled && !World().Systems().editorEnabled) return;
-    PlayerStatus& status = PlayerStatus::Instance();
-    switch (key) {
-    case DigitKey(0): status.infiniteCharges = !status.infiniteCharges; return;
-    case LetterKey('I'):
-    case LetterKey('O'): JumpToDebugSpot(key); return;
-    case LetterKey('K'):
-        status.abilitiesUnlocked = true;
-        MoveCharacter(status.NearestCheckpoint(), false);
-        return;
-    case LetterKey('P'):
-        status.abilitiesUnlocked = true;
-        status.forceEnding = true;
-        return;
-    case LetterKey('L'):
-        status.abilitiesUnlocked = true;
-        status.forceTrueEnding = true;
-        return;
-    default: return;
-    }
+    if (const DebugCommand* command = DebugCommandOfKey(key)) command->run(*this);
 }
 
 void PlayerControllerSystem::OnLeftButtonPressed() {
@@ -576,7 +350,7 @@ void PlayerControllerSystem::OnLeftButtonPressed() {
         const auto& controller = world.GetComponent<PlayerControllerComponent>(entity);
         if (controller.isGrounded) continue;
         SetTimeScale(controller.slowMoTime);
-        SetMarkerFollow(status.indicatorEntity, true);
+        aim.FollowCharacter(true);
     }
 }
 
@@ -592,27 +366,17 @@ void PlayerControllerSystem::OnLeftButtonReleased() {
         teleportedThisFrame = true;
     }
     SetTimeScale(1.f);
-    SetMarkerFollow(status.indicatorEntity, false);
+    aim.FollowCharacter(false);
 }
 
 void PlayerControllerSystem::Pause() {
     PlayerStatus& status = PlayerStatus::Instance();
     LevelFlow::Pause();
-    if (!status.indicatorsVisible) DropMarkers();
+    if (!status.indicatorsVisible) aim.DropMarkers();
     if (auto menus = World().GetSystem<MenuControllerSystem>()) {
         menus->RepositionMenus();
         menus->UpdateMenus();
     }
-}
-
-void PlayerControllerSystem::JumpToDebugSpot(int key) {
-    PlayerStatus& status = PlayerStatus::Instance();
-    status.abilitiesUnlocked = true;
-    const std::string& level = SceneManager::Instance().currentLevel;
-    const LevelRoles& roles = LevelRoles::Game();
-    for (const LevelSpot& spot : key == LetterKey('I') ? roles.debugSpotsI : roles.debugSpotsO)
-        if (level == spot.level) MoveCharacter(spot.position, false);
-    RefreshChildren(FirstEntity());
 }
 
 // A contact with the ground or a platform under the character's feet lands it.
@@ -651,7 +415,7 @@ void PlayerControllerSystem::ResetGame() {
     if (!status.isLight) SwitchWorld();
     ControlledCharacter::Instance().entity = NO_ENTITY;
     status.hitchhikeTarget = NO_ENTITY;
-    DropMarkers();
+    aim.DropMarkers();
     status.indicatorsVisible = true;
     status.UnfreezeControls();
     status.forceEnding = false;

@@ -17,6 +17,7 @@
 #include "engine/core/UserFolders.h"
 #include "engine/physics/ChildComponent.h"
 #include "engine/serialization/JsonFile.h"
+#include "game/LevelRoles.h"
 #include "game/SceneManager.h"
 
 namespace Vantor {
@@ -290,30 +291,17 @@ void RestoreProgress(const SavedProgress& progress, PlayerStatus& status) {
     status.abilitiesUnlocked = progress.abilitiesUnlocked;
 }
 
-namespace {
-
-struct EndingLevel {
-    const char* level;
-    const char* ending;
-};
-// The level each ending's show leads to.
-constexpr EndingLevel ENDING_LEVELS[] = {{"Level 19.json", "true"}, {"Level 28.json", "kavi"}, {"Level 27.json", "somi"}};
-// The start-up level, the title screen and the credits.
-constexpr const char* NON_PLAY_LEVELS[] = {"Level 1.json", "Level 20.json", "Level 30.json"};
-
-}  // namespace
-
 const char* EndingOfLevel(const std::string& level) {
-    for (const EndingLevel& row : ENDING_LEVELS)
-        if (level == row.level) return row.ending;
+    const LevelRoles& roles = LevelRoles::Game();
+    if (level.empty()) return nullptr;
+    if (level == roles.trueEndingScreen) return "true";
+    if (level == roles.kaviEndingScreen) return "kavi";
+    if (level == roles.somiEndingScreen) return "somi";
     return nullptr;
 }
 
 bool IsPlayLevel(const std::string& level) {
-    if (level.empty() || EndingOfLevel(level)) return false;
-    for (const char* other : NON_PLAY_LEVELS)
-        if (level == other) return false;
-    return true;
+    return !level.empty() && !EndingOfLevel(level) && !LevelRoles::Game().IsMenuLevel(level);
 }
 
 namespace {

@@ -76,9 +76,11 @@ SavedProgress CaptureProgress(const PlayerStatus& status, const std::string& cur
 // Puts the saved souls, checkpoints and abilities into the player's status.
 void RestoreProgress(const SavedProgress& progress, PlayerStatus& status);
 
-// "true", "kavi" or "somi" for the level each ending leads to; nullptr for any other level.
+// "true", "kavi" or "somi" for the ending screen (LevelRoles) each ending leads to; nullptr for
+// any other level.
 const char* EndingOfLevel(const std::string& level);
-// A level the player plays in (not a menu, an ending or the credits): only these are saved
+// A level the player plays in (not an ending screen, nor one of LevelRoles' menu levels, which
+// hold the title, the main menu and the credits): only these are saved
 // as the level to continue in.
 bool IsPlayLevel(const std::string& level);
 

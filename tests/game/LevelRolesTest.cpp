@@ -37,7 +37,14 @@ TEST(LevelRolesTest, TheShippedFileReadsAndHoldsTheGamesRoles) {
     LevelRoles roles;
     std::string error;
     ASSERT_TRUE(LevelRoles::Read((fs::path(VANTOR_SOURCE_DIR) / LEVEL_ROLES_PATH).string(), roles, error)) << error;
-    EXPECT_TRUE(SameRoles(roles, LevelRoles::Defaults()));
+    EXPECT_EQ(roles.title, "Level 1.json");
+    EXPECT_EQ(roles.mainMenu, "Level 20.json");
+    EXPECT_EQ(roles.firstLevel, "Level 10.json");
+    EXPECT_EQ(roles.hub, "Level 16.json");
+    EXPECT_EQ(roles.trueEndingScreen, "Level 19.json");
+    ASSERT_EQ(roles.hubSlots.size(), 3u);
+    EXPECT_EQ(roles.hubSlots[0].level, 17);
+    EXPECT_EQ(roles.hubSlots[0].tag, "slots1");
     EXPECT_TRUE(roles.IsMenuLevel("Level 1.json"));
     EXPECT_FALSE(roles.IsMenuLevel("Level 10.json"));
     ASSERT_NE(roles.HubEntryFrom("Level 17.json"), nullptr);
@@ -74,13 +81,14 @@ TEST(LevelRolesTest, AFileThatDoesNotReadIsRefusedWithItsReasonAndChangesNothing
         const fs::path file = folder / "roles.json";
         fs::remove(file);
         if (c.text) std::ofstream(file) << c.text;
-        LevelRoles roles = LevelRoles::Defaults();
-        roles.title = "unchanged";
         std::string error;
+        LevelRoles roles;
+        ASSERT_TRUE(LevelRoles::Read((fs::path(VANTOR_SOURCE_DIR) / LEVEL_ROLES_PATH).string(), roles, error)) << error;
+        const LevelRoles before = roles;
         EXPECT_FALSE(LevelRoles::Read(file.string(), roles, error));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(roles.title, "unchanged");
+        EXPECT_TRUE(SameRoles(roles, before));
     }
     fs::remove_all(folder);
 }

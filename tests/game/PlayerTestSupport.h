@@ -62,6 +62,7 @@ protected:
         fs::create_directories(root / "Resources/Levels");
         fs::copy(source / "Archetypes", root / "Resources/Archetypes");
         fs::copy(source / "Assets", root / "Resources/Assets");
+        fs::copy(source / "LevelRoles.json", root / "Resources/LevelRoles.json");
         const fs::path levels = fs::path(VANTOR_SOURCE_DIR) / "tests/data/player";
         fs::copy(levels / "PlayerAbilities.json", root / "Resources/Levels" / ABILITIES);
         fs::copy(levels / "PlayerCourse.json", root / "Resources/Levels" / COURSE);
