@@ -6,12 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include <rapidjson/document.h>
 
 #include "engine/core/Types.h"
+#include "engine/serialization/JsonMembers.h"
 
 namespace Vantor {
 
@@ -32,16 +32,6 @@ struct ArchetypeRecord {
     std::string children;    // child archetype names, each followed by ";"
     std::string entityText;  // the entity's text record
     Signature signature;
-};
-
-// One key a save writes, with its value.
-struct MemberUpdate {
-    std::string key;
-    std::variant<float, std::int32_t, std::string> value;
-
-    static MemberUpdate Float(std::string key, float value) { return {std::move(key), value}; }
-    static MemberUpdate Int(std::string key, std::int32_t value) { return {std::move(key), value}; }
-    static MemberUpdate String(std::string key, std::string value) { return {std::move(key), std::move(value)}; }
 };
 
 // A name that becomes a file name must stay inside its folder: no separators, no "..", no
