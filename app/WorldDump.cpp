@@ -65,7 +65,7 @@ void Player(Writer& writer) {
     const PlayerStatus& player = PlayerStatus::Instance();
     writer.StartObject();
     writer.Key("controlledEntity"), writer.Uint(ControlledCharacter::Instance().entity);
-    writer.Key("indicatorEntity"), writer.Uint(player.indicatorEntity);
+    writer.Key("indicatorEntity"), writer.Uint(player.Indicator());
     writer.Key("facingLeft"), writer.Bool(player.facingLeft);
     writer.Key("movementEnabled"), writer.Bool(player.movementEnabled);
     writer.Key("teleportAnimPlaying"), writer.Bool(player.teleportAnimPlaying);
@@ -80,9 +80,9 @@ void Player(Writer& writer) {
     writer.Key("teleportOrigin"), Vec2(writer, player.teleportOrigin);
     writer.Key("abilitiesUnlocked"), writer.Bool(player.abilitiesUnlocked);
     writer.Key("isLight"), writer.Bool(player.isLight);
-    writer.Key("hitchhikeCandidate"), writer.Uint(player.hitchhikeCandidate);
-    writer.Key("hitchhikeTarget"), writer.Uint(player.hitchhikeTarget);
-    writer.Key("hitchhikeIndicator"), writer.Uint(player.hitchhikeIndicator);
+    writer.Key("hitchhikeCandidate"), writer.Uint(player.HitchhikeCandidate());
+    writer.Key("hitchhikeTarget"), writer.Uint(player.HitchhikeTarget());
+    writer.Key("hitchhikeIndicator"), writer.Uint(player.HitchhikeIndicator());
     writer.Key("checkpoints");
     writer.StartArray();
     for (const CheckpointRecord& checkpoint : player.checkpoints) {

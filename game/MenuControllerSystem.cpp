@@ -120,9 +120,9 @@ void MenuControllerSystem::Receive(Event& event) {
 }
 
 void MenuControllerSystem::InitMenus() {
-    // A list left from a scene that was not cleared through ClearMenus names entities that
-    // may be gone or reused; they are forgotten, never destroyed.
-    menuEntities.assign(SLOT_COUNT, NO_ENTITY);
+    // A list left from a scene that was not cleared through ClearMenus is forgotten; its
+    // entities went with that scene.
+    menuEntities.assign(SLOT_COUNT, EntityHandle{});
     menuOffsets.assign(SLOT_COUNT, glm::vec2{0.f, 0.f});
     tried.assign(SLOT_COUNT, false);
     for (std::size_t slot = 0; slot < MADE_AT_LOAD; ++slot) Make(slot);
@@ -135,7 +135,7 @@ void MenuControllerSystem::Make(std::size_t slot) {
     if (slot >= menuEntities.size() || tried[slot]) return;
     tried[slot] = true;
     const Entity entity = MakeFromPrefab(MENU_SLOTS[slot].prefab);
-    menuEntities[slot] = entity;
+    menuEntities[slot] = World().HandleOf(entity);
     EcsWorld& world = World();
     if (entity == NO_ENTITY || !world.HasComponent<TransformComponent>(entity)) return;
     glm::vec2& position = world.GetComponent<TransformComponent>(entity).position;
@@ -147,9 +147,9 @@ void MenuControllerSystem::Make(std::size_t slot) {
 void MenuControllerSystem::ClearMenus() {
     EcsWorld& world = World();
     while (!menuEntities.empty()) {
-        const Entity entity = menuEntities.back();
+        const Entity entity = world.Resolve(menuEntities.back());
         menuEntities.pop_back();
-        if (entity != NO_ENTITY && world.IsAlive(entity)) world.DestroyEntity(entity);
+        if (entity != NO_ENTITY) world.DestroyEntity(entity);
     }
     menuOffsets.clear();
     tried.clear();
@@ -161,16 +161,20 @@ void MenuControllerSystem::RepositionMenus() {
     EcsWorld& world = World();
     const glm::vec2 camera = CameraState::Instance().position;
     for (std::size_t slot = 0; slot < menuEntities.size(); ++slot) {
-        const Entity entity = menuEntities[slot];
+        const Entity entity = SlotEntity(slot);
         const glm::vec2 offset = slot < menuOffsets.size() ? menuOffsets[slot] : glm::vec2{0.f, 0.f};
         if (entity != NO_ENTITY && world.HasComponent<TransformComponent>(entity))
             world.GetComponent<TransformComponent>(entity).position = camera + offset;
     }
 }
 
+Entity MenuControllerSystem::SlotEntity(std::size_t slot) const {
+    return slot < menuEntities.size() ? World().Resolve(menuEntities[slot]) : NO_ENTITY;
+}
+
 Entity MenuControllerSystem::Slot(std::string_view prefab) const {
     for (std::size_t i = 0; i < menuEntities.size() && i < SLOT_COUNT; ++i)
-        if (prefab == MENU_SLOTS[i].prefab) return menuEntities[i];
+        if (prefab == MENU_SLOTS[i].prefab) return SlotEntity(i);
     return NO_ENTITY;
 }
 
@@ -238,7 +242,7 @@ void MenuControllerSystem::ShowGroups(const std::vector<MenuGroup>& groups) {
         if (group == MenuGroup::Crosshair || group == MenuGroup::Marker) continue;
         const bool shown = std::find(groups.begin(), groups.end(), group) != groups.end();
         if (shown) Make(i);
-        SetShown(menuEntities[i], shown);
+        SetShown(SlotEntity(i), shown);
     }
 }
 
@@ -441,7 +445,8 @@ std::vector<Entity> MenuControllerSystem::Markable() const {
     const bool menusOpen = screen != MenuScreen::None;
     for (Entity entity : entities) {
         if (ActionOf(entity) == MenuAction::None || !Shown(entity)) continue;
-        const bool menuEntity = std::find(menuEntities.begin(), menuEntities.end(), entity) != menuEntities.end();
+        const bool menuEntity =
+            std::find(menuEntities.begin(), menuEntities.end(), world.HandleOf(entity)) != menuEntities.end();
         if (menuEntity != menusOpen) continue;
         const std::int32_t layer = world.GetComponent<TransformComponent>(entity).z / MARK_LAYER_DEPTHS;
         if (layer > top) {

@@ -19,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/EntityHandle.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/System.h"
 
@@ -235,9 +236,11 @@ public:
     // F6; the window that switches vsync belongs to the application.
     std::function<void()> toggleVsync;
 
-    // Slots in MENU_SLOTS order; NO_ENTITY where the prefab could not be made or is not made
-    // yet.
-    std::vector<Entity> menuEntities;
+    // The entity of slot `slot` (MENU_SLOTS order); NO_ENTITY where the prefab could not be
+    // made, is not made yet or is gone.
+    Entity SlotEntity(std::size_t slot) const;
+    // Slots in MENU_SLOTS order, by handle; empty while the level has no menus.
+    std::vector<EntityHandle> menuEntities;
     // Each slot's position in its prefab (its offset from the camera); unused for a slot without
     // a transform.
     std::vector<glm::vec2> menuOffsets;

@@ -123,7 +123,7 @@ Entity PlayerAim::HitchhikeTarget(Entity character) const {
 
 void PlayerAim::UpdateMarkers(Entity character, Entity controlled) {
     const PlayerStatus& status = PlayerStatus::Instance();
-    if (status.indicatorEntity == NO_ENTITY && controlled != NO_ENTITY && !reportedNoIndicator) {
+    if (status.Indicator() == NO_ENTITY && controlled != NO_ENTITY && !reportedNoIndicator) {
         CreateMarkers();
         return;
     }
@@ -136,13 +136,13 @@ void PlayerAim::UpdateMarkers(Entity character, Entity controlled) {
 void PlayerAim::CreateMarkers() {
     PlayerStatus& status = PlayerStatus::Instance();
     ObjectFactory& factory = SceneManager::Instance().objectFactory;
-    status.indicatorEntity = factory.InstantiateArchetype(INDICATOR_PREFAB, true, false);
-    if (status.indicatorEntity == NO_ENTITY) {
+    status.SetIndicator(factory.InstantiateArchetype(INDICATOR_PREFAB, true, false));
+    if (status.Indicator() == NO_ENTITY) {
         std::cerr << "Player: the prefab \"" << INDICATOR_PREFAB << "\" cannot be made; the teleport aim is not shown\n";
         reportedNoIndicator = true;
     }
-    status.hitchhikeIndicator = factory.InstantiateArchetype(HITCHHIKE_INDICATOR_PREFAB, true, false);
-    if (status.hitchhikeIndicator == NO_ENTITY && !reportedNoHitchhikeIndicator) {
+    status.SetHitchhikeIndicator(factory.InstantiateArchetype(HITCHHIKE_INDICATOR_PREFAB, true, false));
+    if (status.HitchhikeIndicator() == NO_ENTITY && !reportedNoHitchhikeIndicator) {
         std::cerr << "Player: the prefab \"" << HITCHHIKE_INDICATOR_PREFAB
                   << "\" cannot be made; creatures to ride are not marked\n";
         reportedNoHitchhikeIndicator = true;
@@ -152,7 +152,7 @@ void PlayerAim::CreateMarkers() {
 
 void PlayerAim::PlaceTeleportMarker(Entity character) const {
     EcsWorld& world = World();
-    const Entity marker = PlayerStatus::Instance().indicatorEntity;
+    const Entity marker = PlayerStatus::Instance().Indicator();
     if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
     const glm::vec2 target = TeleportTarget(character, false);
     const glm::vec2 origin = world.GetComponent<TransformComponent>(character).position;
@@ -177,11 +177,11 @@ void PlayerAim::PlaceTeleportMarker(Entity character) const {
 void PlayerAim::PlaceHitchhikeMarker(Entity character) const {
     EcsWorld& world = World();
     PlayerStatus& status = PlayerStatus::Instance();
-    status.hitchhikeCandidate = HitchhikeTarget(character);
-    const Entity marker = status.hitchhikeIndicator;
+    status.SetHitchhikeCandidate(HitchhikeTarget(character));
+    const Entity marker = status.HitchhikeIndicator();
     if (!Exists(marker) || !world.HasComponent<TransformComponent>(marker)) return;
     auto& transform = world.GetComponent<TransformComponent>(marker);
-    const Entity candidate = status.hitchhikeCandidate;
+    const Entity candidate = status.HitchhikeCandidate();
     if (candidate == NO_ENTITY) {
         transform.position = {MARKER_PARKED, MARKER_PARKED};
         return;
@@ -195,17 +195,17 @@ void PlayerAim::PlaceHitchhikeMarker(Entity character) const {
 
 void PlayerAim::FollowCharacter(bool follow) const {
     EcsWorld& world = World();
-    const Entity marker = PlayerStatus::Instance().indicatorEntity;
+    const Entity marker = PlayerStatus::Instance().Indicator();
     if (Exists(marker) && world.HasComponent<ChildComponent>(marker))
         world.GetComponent<ChildComponent>(marker).followParent = follow;
 }
 
 void PlayerAim::DropMarkers() const {
     PlayerStatus& status = PlayerStatus::Instance();
-    for (Entity* marker : {&status.indicatorEntity, &status.hitchhikeIndicator}) {
-        if (Exists(*marker)) World().QueueEntityDeletion(*marker);
-        *marker = NO_ENTITY;
-    }
+    for (Entity marker : {status.Indicator(), status.HitchhikeIndicator()})
+        if (marker != NO_ENTITY) World().QueueEntityDeletion(marker);
+    status.SetIndicator(NO_ENTITY);
+    status.SetHitchhikeIndicator(NO_ENTITY);
 }
 
 }  // namespace Vantor

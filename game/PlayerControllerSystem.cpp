@@ -202,7 +202,7 @@ void PlayerControllerSystem::StartHitchhike(Entity creature) {
     body.isStatic = true;
     body.invMass = 0.f;
     SendEvent(ParentSetEvent(creature, character), {PARENT_CHILD_SYSTEM});
-    status.hitchhikeTarget = creature;
+    status.SetHitchhikeTarget(creature);
     RequestSound("Resources/Sounds/hitchhike4.ogg", ABILITY_VOLUME);
     status.teleportCharges = PlayerStatus::FULL_CHARGES;
     if (world.HasComponent<ChildComponent>(character)) {
@@ -217,13 +217,13 @@ void PlayerControllerSystem::StartHitchhike(Entity creature) {
 
 void PlayerControllerSystem::StopHitchhike() {
     PlayerStatus& status = PlayerStatus::Instance();
-    if (entities.empty() || status.hitchhikeTarget == NO_ENTITY) return;
+    if (entities.empty() || !status.Riding()) return;
     const Entity character = FirstEntity();
     auto& body = World().GetComponent<RigidbodyComponent>(character);
     body.isStatic = false;
     body.invMass = 1.f;
     SendEvent(ParentResetEvent(character), {PARENT_CHILD_SYSTEM});
-    status.hitchhikeTarget = NO_ENTITY;
+    status.SetHitchhikeTarget(NO_ENTITY);
     ForceManager::Instance().CancelForces(character);
     body.acceleration = {0.f, 0.f};
     body.velocity = {0.f, 0.f};
@@ -311,7 +311,7 @@ void PlayerControllerSystem::Receive(Event& event) {
 void PlayerControllerSystem::OnKeyHeld(int key) {
     PlayerStatus& status = PlayerStatus::Instance();
     if (key != KEY_A && key != KEY_D) return;
-    if (!status.movementEnabled || status.hitchhikeTarget != NO_ENTITY) return;
+    if (!status.movementEnabled || status.Riding()) return;
     const bool left = key == KEY_A;
     const Entity character = FirstEntity();
     World().GetComponent<PlayerControllerComponent>(character).moveState = left ? MoveState::Left : MoveState::Right;
@@ -356,8 +356,8 @@ void PlayerControllerSystem::OnLeftButtonPressed() {
 
 void PlayerControllerSystem::OnLeftButtonReleased() {
     PlayerStatus& status = PlayerStatus::Instance();
-    if (status.hitchhikeCandidate != NO_ENTITY && status.hitchhikeTarget == NO_ENTITY) {
-        StartHitchhike(status.hitchhikeCandidate);
+    if (status.HitchhikeCandidate() != NO_ENTITY && !status.Riding()) {
+        StartHitchhike(status.HitchhikeCandidate());
     } else if (status.teleportDelay < 0.f && (status.teleportCharges >= 1.f || status.infiniteCharges)) {
         if (status.movementEnabled) {
             StartHitchhike(NO_ENTITY);
@@ -414,7 +414,7 @@ void PlayerControllerSystem::ResetGame() {
     PlayerStatus& status = PlayerStatus::Instance();
     if (!status.isLight) SwitchWorld();
     ControlledCharacter::Instance().entity = NO_ENTITY;
-    status.hitchhikeTarget = NO_ENTITY;
+    status.SetHitchhikeTarget(NO_ENTITY);
     aim.DropMarkers();
     status.indicatorsVisible = true;
     status.UnfreezeControls();

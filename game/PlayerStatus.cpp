@@ -44,21 +44,30 @@ void PlayerStatus::UnfreezeControls() {
     freezeTimer = -1.f;
 }
 
+Entity PlayerStatus::Indicator() const { return World().Resolve(indicator); }
+Entity PlayerStatus::HitchhikeIndicator() const { return World().Resolve(hitchhikeIndicator); }
+Entity PlayerStatus::HitchhikeCandidate() const { return World().Resolve(hitchhikeCandidate); }
+Entity PlayerStatus::HitchhikeTarget() const { return World().Resolve(hitchhikeTarget); }
+void PlayerStatus::SetIndicator(Entity entity) { indicator = World().HandleOf(entity); }
+void PlayerStatus::SetHitchhikeIndicator(Entity entity) { hitchhikeIndicator = World().HandleOf(entity); }
+void PlayerStatus::SetHitchhikeCandidate(Entity entity) { hitchhikeCandidate = World().HandleOf(entity); }
+void PlayerStatus::SetHitchhikeTarget(Entity entity) { hitchhikeTarget = World().HandleOf(entity); }
+
 void PlayerStatus::ResetStatus() {
     EcsWorld& world = World();
     Entity& character = ControlledCharacter::Instance().entity;
     if (character != NO_ENTITY && world.HasComponent<TransformComponent>(character))
         world.GetComponent<TransformComponent>(character).position = {0.f, 0.f};
     character = NO_ENTITY;
-    indicatorEntity = NO_ENTITY;
+    indicator = {};
     movementEnabled = true;
     freezeTimer = -1.f;
     isLight = true;
     isJumping = false;
     indicatorsVisible = true;
     isDead = false;
-    hitchhikeCandidate = NO_ENTITY;
-    hitchhikeTarget = NO_ENTITY;
+    hitchhikeCandidate = {};
+    hitchhikeTarget = {};
     teleportDelay = 0.f;
     teleportCharges = FULL_CHARGES;
     teleportCounter = 0;
@@ -92,7 +101,7 @@ Entity PlayerStatus::CreateFadeOverlay(bool fadeOut) {
 }
 
 const char* PlayerStatus::IdleSpritePath() const {
-    const bool riding = hitchhikeTarget != NO_ENTITY;
+    const bool riding = Riding();
     if (isLight) return riding ? "Resources\\Assets\\KaviIdleHitch.png" : "Resources\\Assets\\KaviIdle.png";
     return riding ? "Resources\\Assets\\SomiIdleHitch.png" : "Resources\\Assets\\SomiIdle.png";
 }

@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/EntityHandle.h"
 #include "engine/core/Types.h"
 
 namespace Vantor {
@@ -46,7 +47,22 @@ struct PlayerStatus {
     // The idle look's texture path for the current world and ride state.
     const char* IdleSpritePath() const;
 
-    Entity indicatorEntity = NO_ENTITY;
+    // The entities the player's state points at across frames are held as handles: one that
+    // has been destroyed reads as NO_ENTITY, even once its id belongs to another entity.
+    // The teleport aim's marker, the ride marker, the creature the aim points at, and the one
+    // ridden.
+    Entity Indicator() const;
+    Entity HitchhikeIndicator() const;
+    Entity HitchhikeCandidate() const;
+    Entity HitchhikeTarget() const;
+    void SetIndicator(Entity entity);
+    void SetHitchhikeIndicator(Entity entity);
+    void SetHitchhikeCandidate(Entity entity);
+    void SetHitchhikeTarget(Entity entity);
+    // A ride was started and not stopped, even if the creature has gone since: its rider must
+    // still be let go.
+    bool Riding() const { return hitchhikeTarget.id != NO_ENTITY; }
+
     bool facingLeft = false;
     bool movementEnabled = true;
     bool teleportAnimPlaying = false;
@@ -61,9 +77,6 @@ struct PlayerStatus {
     glm::vec2 teleportOrigin{0.f, 0.f};
     bool abilitiesUnlocked = false;
     bool isLight = true;
-    Entity hitchhikeCandidate = NO_ENTITY;
-    Entity hitchhikeTarget = NO_ENTITY;
-    Entity hitchhikeIndicator = NO_ENTITY;
     std::vector<CheckpointRecord> checkpoints;
     glm::vec2 startPosition{0.f, 0.f};
     std::map<std::int32_t, std::vector<SoulRecord>> soulsByLevel;
@@ -92,6 +105,12 @@ struct PlayerStatus {
     // The respawn point: of the current level's checkpoints the one nearest the controlled
     // character (the earlier on a tie), else `startPosition`.
     glm::vec2 NearestCheckpoint() const;
+
+private:
+    EntityHandle indicator;
+    EntityHandle hitchhikeIndicator;
+    EntityHandle hitchhikeCandidate;
+    EntityHandle hitchhikeTarget;
 };
 
 }  // namespace Vantor

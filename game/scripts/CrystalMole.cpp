@@ -66,7 +66,7 @@ void CrystalMole::AISetActiveStates() {
 
 void CrystalMole::AIPatrolUpdate() {
     if (!usable) return;
-    const bool ridden = PlayerStatus::Instance().hitchhikeTarget == entity;
+    const bool ridden = PlayerStatus::Instance().HitchhikeTarget() == entity;
     if (riding) rideTime += Scripts::ScaledDelta();
     if (holeAReady && ridden) {
         if (AnimationComponent* a = HoleAnimation(holeA)) Play(holeA, true, KEEP_FRAME, a->frames);
@@ -111,7 +111,7 @@ bool CrystalMole::FollowRider() {
     Scripts::SendParentTransform(entity);
     PlayerStatus& status = PlayerStatus::Instance();
     targets.clear();
-    if (status.hitchhikeTarget == entity) {
+    if (status.HitchhikeTarget() == entity) {
         status.FreezeControls();
         targets.push_back(path.back());
         wasRidden = true;

@@ -17,12 +17,12 @@ void SetDepth(Entity entity, std::int32_t depth) {
 
 // The aim markers go with the death; the player controller makes new ones after it.
 void DropAimMarkers(PlayerStatus& status) {
-    if (status.indicatorEntity == NO_ENTITY && status.hitchhikeIndicator == NO_ENTITY) return;
+    if (status.Indicator() == NO_ENTITY && status.HitchhikeIndicator() == NO_ENTITY) return;
     status.indicatorsVisible = false;
-    for (Entity* marker : {&status.indicatorEntity, &status.hitchhikeIndicator}) {
-        if (Scripts::Exists(*marker)) World().QueueEntityDeletion(*marker);
-        *marker = NO_ENTITY;
-    }
+    for (Entity marker : {status.Indicator(), status.HitchhikeIndicator()})
+        if (marker != NO_ENTITY) World().QueueEntityDeletion(marker);
+    status.SetIndicator(NO_ENTITY);
+    status.SetHitchhikeIndicator(NO_ENTITY);
 }
 }  // namespace
 

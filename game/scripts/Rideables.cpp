@@ -58,7 +58,7 @@ void RideableCreature::AISetActiveStates() {
     if (usable && GameIsPlaying() && stats->isPatrolling) SetActive(AIState::Patrol);
 }
 
-bool RideableCreature::Ridden() const { return PlayerStatus::Instance().hitchhikeTarget == entity; }
+bool RideableCreature::Ridden() const { return PlayerStatus::Instance().HitchhikeTarget() == entity; }
 
 void RideableCreature::TakeRider() {
     Scripts::StartHitchhike(entity);

@@ -16,7 +16,7 @@ const char* const GROUND_TAG = "Ground";
 }  // namespace
 
 void VegetationPillbug::AISetActiveStates() {
-    if (!Scripts::GameRunning() || PlayerStatus::Instance().hitchhikeTarget != entity) return;
+    if (!Scripts::GameRunning() || PlayerStatus::Instance().HitchhikeTarget() != entity) return;
     CurlUp();
     PlayerStatus::Instance().FreezeControls();
     SetActive(AIState::Idle);
@@ -37,13 +37,13 @@ void VegetationPillbug::CurlUp() {
 void VegetationPillbug::OnCollisionEnter(Entity other) {
     if (!Scripts::HasTag(other, GROUND_TAG)) return;
     PlayerStatus& status = PlayerStatus::Instance();
-    if (status.hitchhikeTarget == entity) Scripts::StartHitchhike(NO_ENTITY);
+    if (status.HitchhikeTarget() == entity) Scripts::StartHitchhike(NO_ENTITY);
     status.UnfreezeControls();
     World().QueueEntityDeletion(entity);
 }
 
 void VegetationBreakable::OnTriggerEnter(Entity other) {
-    const Entity ridden = PlayerStatus::Instance().hitchhikeTarget;
+    const Entity ridden = PlayerStatus::Instance().HitchhikeTarget();
     if (ridden == NO_ENTITY || other != ridden) return;
     Scripts::SetStatic(entity, false);
     if (World().HasComponent<BoxCollider2DComponent>(entity)) World().GetComponent<BoxCollider2DComponent>(entity).state = ASLEEP;

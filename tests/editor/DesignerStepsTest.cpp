@@ -239,8 +239,8 @@ TEST_F(DocumentTest, NewSceneStartsAnEmptyHistoryWithTheCrosshairAndTheMenus) {
     ASSERT_NE(menus, nullptr);
     ASSERT_FALSE(menus->menuEntities.empty());
     for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
-        EXPECT_TRUE(World().IsAlive(menus->menuEntities[slot]));
-    EXPECT_EQ(World().GetHierarchyInfo(menus->menuEntities.front()).name, "crosshair");
+        EXPECT_TRUE(menus->SlotEntity(slot) != NO_ENTITY);
+    EXPECT_EQ(World().GetHierarchyInfo(menus->SlotEntity(0)).name, "crosshair");
     EXPECT_FALSE(World().Systems().gameIsRunning);
 }
 

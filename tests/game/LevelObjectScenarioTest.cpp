@@ -529,7 +529,7 @@ const ScenarioCase THE_MOLE_CASES[] = {
          const Entity mole = Obj(s, AIType::CrystalMole, stats, {}, {AIState::Patrol});
          s.Frames(1);
          const CrystalMole& script = Run<CrystalMole>(s, mole);
-         s.Status().hitchhikeTarget = mole;
+         s.Status().SetHitchhikeTarget(mole);
          s.Frames(1);
          EXPECT_TRUE(script.riding);
          EXPECT_GT(s.Status().freezeTimer, 0.f);
@@ -541,7 +541,7 @@ const ScenarioCase THE_MOLE_CASES[] = {
          s.Seconds(4.f);
          // The controller drops the rider; the mole, unridden, lets the controls go.
          EXPECT_FALSE(script.riding);
-         EXPECT_EQ(s.Status().hitchhikeTarget, NO_ENTITY);
+         EXPECT_EQ(s.Status().HitchhikeTarget(), NO_ENTITY);
          s.Frames(1);
          EXPECT_LE(s.Status().freezeTimer, 0.f);
          EXPECT_FALSE(std::isnan(s.Position(mole).x));
@@ -692,7 +692,7 @@ const ScenarioCase FAULT_CASES[] = {
              EXPECT_NE(first, std::string::npos) << prefab << ": " << messages;
              EXPECT_EQ(messages.find(prefab, first + 1), std::string::npos) << prefab;
          }
-         s.Status().hitchhikeTarget = mole;
+         s.Status().SetHitchhikeTarget(mole);
          s.Frames(60);
          EXPECT_EQ(s.Position(mole), glm::vec2(0.f, 0.f));
          EXPECT_LE(s.Status().freezeTimer, 0.f);
@@ -892,7 +892,7 @@ const ScenarioCase VEGETATION_CASES[] = {
          World().GetHierarchyInfo(ground).tag = "Ground";
          s.Frames(1);
          EXPECT_TRUE(World().GetComponent<RigidbodyComponent>(bug).isStatic);
-         s.Status().hitchhikeTarget = bug;
+         s.Status().SetHitchhikeTarget(bug);
          s.Frames(1);
          EXPECT_FALSE(World().GetComponent<RigidbodyComponent>(bug).isStatic);
          EXPECT_EQ(World().GetComponent<SpriteComponent>(bug).texturePath, "Resources/Assets/VegetationPillbugCurl.png");
@@ -912,7 +912,7 @@ const ScenarioCase VEGETATION_CASES[] = {
          s.Frames(1);
          Touch(s, branch, character);
          EXPECT_FALSE(Run<VegetationBreakable>(s, branch).broken);
-         s.Status().hitchhikeTarget = creature;
+         s.Status().SetHitchhikeTarget(creature);
          Touch(s, branch, creature);
          EXPECT_TRUE(Run<VegetationBreakable>(s, branch).broken);
          EXPECT_FALSE(World().GetComponent<RigidbodyComponent>(branch).isStatic);

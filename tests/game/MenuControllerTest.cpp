@@ -422,7 +422,7 @@ TEST_F(MenuControllerTest, APauseWhileALevelTransitionIsPendingEndsInAPlayableLe
     EXPECT_FALSE(systems.gameIsPaused);
     ASSERT_EQ(menus->menuEntities.size(), MenuControllerSystem::SLOT_COUNT);
     for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
-        EXPECT_TRUE(World().IsAlive(menus->menuEntities[slot]));
+        EXPECT_TRUE(menus->SlotEntity(slot) != NO_ENTITY);
     // And a pause right after the load shows the new level's menus.
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);

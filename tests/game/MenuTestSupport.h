@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> ShownMenus() const {
         std::vector<std::string> shown;
         for (std::size_t i = 1; i < menus->menuEntities.size(); ++i)
-            if (Shown(menus->menuEntities[i])) shown.push_back(MenuControllerSystem::MENU_SLOTS[i].prefab);
+            if (Shown(menus->SlotEntity(i))) shown.push_back(MenuControllerSystem::MENU_SLOTS[i].prefab);
         return shown;
     }
 

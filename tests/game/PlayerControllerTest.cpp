@@ -157,9 +157,9 @@ TEST_F(PlayerControllerTest, ReleasingOverACreatureRidesItAndAJumpLeavesIt) {
     // Aim at the creature up and right; the marker shows it before the release.
     Script("0 axis RightX 0.7\n0 axis RightY 0.7\n3 down LMB\n4 up LMB\n");
     Frames(3);
-    EXPECT_EQ(status().hitchhikeCandidate, CREATURE);
+    EXPECT_EQ(status().HitchhikeCandidate(), CREATURE);
     Frames(2);
-    EXPECT_EQ(status().hitchhikeTarget, CREATURE);
+    EXPECT_EQ(status().HitchhikeTarget(), CREATURE);
     EXPECT_TRUE(Body(CHARACTER).isStatic);
     EXPECT_EQ(World().GetComponent<BoxCollider2DComponent>(CHARACTER).state, TRIGGER);
     EXPECT_EQ(World().GetHierarchyInfo(CHARACTER).parent, CREATURE);
@@ -170,7 +170,7 @@ TEST_F(PlayerControllerTest, ReleasingOverACreatureRidesItAndAJumpLeavesIt) {
 
     Script("0 axis RightX 0\n0 axis RightY 0\n1 down Space\n2 up Space\n");
     Frames(2);
-    EXPECT_EQ(status().hitchhikeTarget, NO_ENTITY);
+    EXPECT_EQ(status().HitchhikeTarget(), NO_ENTITY);
     EXPECT_FALSE(Body(CHARACTER).isStatic);
     EXPECT_EQ(World().GetHierarchyInfo(CHARACTER).parent, NO_ENTITY);
     EXPECT_EQ(World().GetComponent<BoxCollider2DComponent>(CHARACTER).state, AWAKE);
@@ -238,32 +238,54 @@ TEST_F(PlayerControllerTest, FrozenControlsIgnoreKeysUntilUnfrozen) {
     EXPECT_GT(Position(CHARACTER).x, startX + 50.f);
 }
 
+// The player's state holds the creature and the markers by handle (a reused id is the
+// handle's own test): once destroyed they read as none, and a rider whose creature went is
+// still let go.
+TEST_F(PlayerControllerTest, AGoneCreatureOrMarkerReadsAsNoneAndTheRiderIsLetGo) {
+    Load(ABILITIES);
+    Script("0 axis RightX 0.7\n0 axis RightY 0.7\n3 down LMB\n4 up LMB\n");
+    Frames(5);
+    ASSERT_EQ(status().HitchhikeTarget(), CREATURE);
+    const Entity marker = status().Indicator();
+    ASSERT_NE(marker, NO_ENTITY);
+
+    World().DestroyEntity(CREATURE);
+    World().DestroyEntity(marker);
+    EXPECT_EQ(status().HitchhikeTarget(), NO_ENTITY);
+    EXPECT_EQ(status().Indicator(), NO_ENTITY);
+    EXPECT_TRUE(status().Riding());
+
+    player->StopHitchhike();
+    EXPECT_FALSE(status().Riding());
+    EXPECT_FALSE(Body(CHARACTER).isStatic);
+}
+
 TEST_F(PlayerControllerTest, TheTeleportMarkerSitsBetweenTheCharacterAndTheTarget) {
     Load(ABILITIES);
     Script("0 axis RightX -1\n");
     Frames(3);
-    const Entity marker = status().indicatorEntity;
+    const Entity marker = status().Indicator();
     ASSERT_NE(marker, NO_ENTITY);
     // The aim reaches 300 units left: the marker sits halfway and points left.
     EXPECT_NEAR(Position(marker).x, Position(CHARACTER).x - 150.f, 2.f);
     EXPECT_LT(Transform(marker).scale.x, 0.f);
-    ASSERT_NE(status().hitchhikeIndicator, NO_ENTITY);
-    EXPECT_EQ(Position(status().hitchhikeIndicator), glm::vec2(10000.f, 10000.f));  // nothing to ride
+    ASSERT_NE(status().HitchhikeIndicator(), NO_ENTITY);
+    EXPECT_EQ(Position(status().HitchhikeIndicator()), glm::vec2(10000.f, 10000.f));  // nothing to ride
 }
 
 TEST_F(PlayerControllerTest, ALevelLoadInTheDarkWorldReturnsToTheLightAndDropsTheMarkers) {
     Load(ABILITIES);
     player->SwitchWorld();
-    const Entity marker = status().indicatorEntity;
+    const Entity marker = status().Indicator();
     ASSERT_NE(marker, NO_ENTITY);
     status().forceEnding = true;
     Load(ABILITIES, 0);
     EXPECT_TRUE(status().isLight);
     EXPECT_FALSE(status().forceEnding);
-    EXPECT_EQ(status().indicatorEntity, NO_ENTITY);
+    EXPECT_EQ(status().Indicator(), NO_ENTITY);
     Frames(2);
     EXPECT_EQ(ControlledCharacter::Instance().entity, CHARACTER);
-    EXPECT_NE(status().indicatorEntity, NO_ENTITY);  // made anew
+    EXPECT_NE(status().Indicator(), NO_ENTITY);  // made anew
 }
 
 // One stray key must not end a player's game: the debug keys answer only with --cheats or the

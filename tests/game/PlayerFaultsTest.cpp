@@ -28,7 +28,7 @@ TEST_F(PlayerFaultsTest, ALevelWithoutACharacterRunsWithoutOne) {
     Frames(10);
     appState.cheatsEnabled = false;
     EXPECT_EQ(ControlledCharacter::Instance().entity, NO_ENTITY);
-    EXPECT_EQ(status().indicatorEntity, NO_ENTITY);
+    EXPECT_EQ(status().Indicator(), NO_ENTITY);
     EXPECT_EQ(player->FindHitchhikeTarget(), NO_ENTITY);
 }
 
@@ -40,8 +40,8 @@ TEST_F(PlayerFaultsTest, AMissingIndicatorPrefabIsReportedOnceAndTeleportsStillW
     Frames(5);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Occurrences(err, "\"Indicator\""), 1u) << err;
-    EXPECT_EQ(status().indicatorEntity, NO_ENTITY);
-    EXPECT_NE(status().hitchhikeIndicator, NO_ENTITY);  // the other marker is made
+    EXPECT_EQ(status().Indicator(), NO_ENTITY);
+    EXPECT_NE(status().HitchhikeIndicator(), NO_ENTITY);  // the other marker is made
     EXPECT_EQ(status().teleportCharges, 2.f);
     EXPECT_TRUE(status().abilitiesUnlocked);
 }

@@ -496,21 +496,21 @@ private:
         PlayerStatus& status = PlayerStatus::Instance();
         const Entity creature = NearestNamed(step.args[0], Position());
         if (creature == NO_ENTITY) return Outcome::Wait;
-        if (status.hitchhikeTarget == creature) return Outcome::Done;
+        if (status.HitchhikeTarget() == creature) return Outcome::Done;
         Aim(World().GetComponent<TransformComponent>(creature).position);
         if (phase == 0) {
             if (!Controllable()) return Outcome::Wait;
             phase = 1;
             return Outcome::Wait;
         }
-        if (phase == 1 && status.hitchhikeCandidate == creature) {
+        if (phase == 1 && status.HitchhikeCandidate() == creature) {
             Down("LMB");
             phase = 2;
         } else if (phase == 2) {
             Up("LMB");
             phase = 3;
         } else if (phase == 3) {
-            return status.hitchhikeTarget == creature ? Outcome::Done : Fail(step, "the ride did not start");
+            return status.HitchhikeTarget() == creature ? Outcome::Done : Fail(step, "the ride did not start");
         }
         return Outcome::Wait;
     }
