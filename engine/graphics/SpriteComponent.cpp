@@ -15,7 +15,7 @@ std::string SpriteComponent::Serialize() {
 void SpriteComponent::Deserialize(const std::string& body) {
     TextForm::Reader reader(body);
     if (!reader.String(texturePath)) return;
-    texture = TextureManager::Instance().GetTexture(texturePath);
+    texture = Texture{};
     for (int i = 0; i < 4; ++i) reader.Float(colour[i]);
 }
 

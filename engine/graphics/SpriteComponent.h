@@ -13,7 +13,9 @@ namespace Vantor {
 
 class SpriteComponent : public BaseComponent {
 public:
-    // Text form: path;red;green;blue;alpha; — reading the path requests its texture at once.
+    // Text form: path;red;green;blue;alpha;. Reading a path decodes nothing: the image is read
+    // when the sprite is first drawn (LoadMissingTexture), so a level's images that are never
+    // shown (hidden menus, places far from the start) cost neither time nor memory.
     std::string Serialize() override;
     void Deserialize(const std::string& body) override;
 

@@ -49,7 +49,7 @@ int ForEachVisiblePart(const Texture& texture, const glm::vec4& window, Draw&& d
     return ForEachPart(texture.visibleParts ? *texture.visibleParts : wholeImage, window, draw);
 }
 
-// A sprite read while there was no context gets its texture at its first draw.
+// A sprite gets its texture at its first draw (reading a sprite decodes nothing).
 inline void LoadMissingTexture(SpriteComponent& sprite) {
     if (sprite.texture.array == 0 && !sprite.texturePath.empty())
         sprite.texture = TextureManager::Instance().GetTexture(sprite.texturePath);

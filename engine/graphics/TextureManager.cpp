@@ -86,43 +86,83 @@ struct CellGrid {
           rows((imageHeight + cellHeight - 1) / cellHeight) {}
 };
 
-std::vector<bool> NeededCells(const std::vector<unsigned char>& pixels, const CellGrid& grid) {
-    std::vector<bool> needed(static_cast<size_t>(grid.columns * grid.rows), false);
-    for (int y = 0; y < grid.height; ++y)
-        for (int x = 0; x < grid.width; ++x) {
-            if (pixels[(static_cast<size_t>(y) * static_cast<size_t>(grid.width) + static_cast<size_t>(x)) * 4 + 3] == 0)
-                continue;
-            for (int row = std::max(0, (y - FILTER_REACH) / grid.cellHeight);
-                 row <= std::min(grid.rows - 1, (y + FILTER_REACH) / grid.cellHeight); ++row)
-                for (int column = std::max(0, (x - FILTER_REACH) / grid.cellWidth);
-                     column <= std::min(grid.columns - 1, (x + FILTER_REACH) / grid.cellWidth); ++column)
-                    needed[static_cast<size_t>(row * grid.columns + column)] = true;
-        }
-    return needed;
+// Each cell widened by FILTER_REACH on both sides (within the image) is what decides it.
+// The widened bounds of every cell along an axis cut it into bands; the texels are counted
+// per pair of bands in one pass, and a cell's counts are the sum over the bands its widened
+// box spans (read from a table of sums over the few bands).
+struct Bands {
+    std::vector<int> cuts;               // from 0 to the image's size, ascending, each once
+    std::vector<std::uint32_t> bandOf;   // the band of each texel
+    std::vector<std::uint32_t> first;    // the first band of each cell's widened box
+    std::vector<std::uint32_t> end;      // one after its last band
+};
+
+Bands MakeBands(int size, int cell, int cells) {
+    Bands bands;
+    const auto low = [&](int index) { return std::clamp(index * cell - FILTER_REACH, 0, size); };
+    const auto high = [&](int index) { return std::clamp((index + 1) * cell + FILTER_REACH, 0, size); };
+    bands.cuts = {0, size};
+    for (int index = 0; index < cells; ++index) bands.cuts.insert(bands.cuts.end(), {low(index), high(index)});
+    std::sort(bands.cuts.begin(), bands.cuts.end());
+    bands.cuts.erase(std::unique(bands.cuts.begin(), bands.cuts.end()), bands.cuts.end());
+    const auto cutIndex = [&](int at) {
+        return static_cast<std::uint32_t>(std::lower_bound(bands.cuts.begin(), bands.cuts.end(), at) - bands.cuts.begin());
+    };
+    bands.bandOf.resize(static_cast<size_t>(size));
+    for (std::uint32_t band = 0; band + 1 < bands.cuts.size(); ++band)
+        std::fill(bands.bandOf.begin() + bands.cuts[band], bands.bandOf.begin() + bands.cuts[band + 1], band);
+    for (int index = 0; index < cells; ++index) {
+        bands.first.push_back(cutIndex(low(index)));
+        bands.end.push_back(cutIndex(high(index)));
+    }
+    return bands;
 }
 
-// A cell is opaque when the texels from FILTER_REACH before it to FILTER_REACH after it,
-// within the image, are all opaque: counted with a table of sums of the non-opaque texels.
-std::vector<bool> OpaqueCells(const std::vector<unsigned char>& pixels, const CellGrid& grid) {
-    const auto stride = static_cast<size_t>(grid.width) + 1;
-    std::vector<std::uint32_t> sums(stride * (static_cast<size_t>(grid.height) + 1), 0);
-    for (int y = 0; y < grid.height; ++y)
-        for (int x = 0; x < grid.width; ++x) {
-            const size_t texel = static_cast<size_t>(y) * static_cast<size_t>(grid.width) + static_cast<size_t>(x);
-            const std::uint32_t clear = pixels[texel * 4 + 3] != OPAQUE_ALPHA;
-            sums[(y + 1) * stride + x + 1] = clear + sums[y * stride + x + 1] + sums[(y + 1) * stride + x] - sums[y * stride + x];
+// The cells with a visible texel within their widened box (`needed`) and those whose widened
+// box holds only opaque texels (`opaque`).
+struct CellCoverage {
+    std::vector<bool> needed, opaque;
+    bool allOpaque = true;
+};
+
+CellCoverage MeasureCells(const std::vector<unsigned char>& pixels, const CellGrid& grid) {
+    const Bands across = MakeBands(grid.width, grid.cellWidth, grid.columns);
+    const Bands down = MakeBands(grid.height, grid.cellHeight, grid.rows);
+    const size_t bandsAcross = across.cuts.size() - 1, bandsDown = down.cuts.size() - 1;
+    // Visible and not fully opaque texels per band pair, kept as sums from the origin.
+    const size_t stride = bandsAcross + 1;
+    std::vector<std::uint32_t> visible(stride * (bandsDown + 1), 0), clear(stride * (bandsDown + 1), 0);
+    const unsigned char* alpha = pixels.data() + 3;
+    for (int y = 0; y < grid.height; ++y) {
+        const size_t row = (down.bandOf[static_cast<size_t>(y)] + 1) * stride + 1;
+        for (int x = 0; x < grid.width; ++x, alpha += 4) {
+            const size_t band = row + across.bandOf[static_cast<size_t>(x)];
+            visible[band] += *alpha != 0;
+            clear[band] += *alpha != OPAQUE_ALPHA;
         }
-    std::vector<bool> opaque(static_cast<size_t>(grid.columns * grid.rows), false);
+    }
+    for (size_t y = 1; y <= bandsDown; ++y)
+        for (size_t x = 1; x <= bandsAcross; ++x)
+            for (std::vector<std::uint32_t>* sums : {&visible, &clear}) {
+                std::vector<std::uint32_t>& s = *sums;
+                s[y * stride + x] += s[(y - 1) * stride + x] + s[y * stride + x - 1] - s[(y - 1) * stride + x - 1];
+            }
+    const auto boxSum = [&](const std::vector<std::uint32_t>& s, size_t x0, size_t x1, size_t y0, size_t y1) {
+        return s[y1 * stride + x1] - s[y0 * stride + x1] - s[y1 * stride + x0] + s[y0 * stride + x0];
+    };
+    CellCoverage cells;
+    cells.allOpaque = clear[bandsDown * stride + bandsAcross] == 0;
+    cells.needed.resize(static_cast<size_t>(grid.columns * grid.rows));
+    cells.opaque.resize(cells.needed.size());
     for (int row = 0; row < grid.rows; ++row)
         for (int column = 0; column < grid.columns; ++column) {
-            const size_t x0 = static_cast<size_t>(std::max(0, column * grid.cellWidth - FILTER_REACH));
-            const size_t x1 = static_cast<size_t>(std::min(grid.width, (column + 1) * grid.cellWidth + FILTER_REACH));
-            const size_t y0 = static_cast<size_t>(std::max(0, row * grid.cellHeight - FILTER_REACH));
-            const size_t y1 = static_cast<size_t>(std::min(grid.height, (row + 1) * grid.cellHeight + FILTER_REACH));
-            const std::uint32_t clear = sums[y1 * stride + x1] - sums[y0 * stride + x1] - sums[y1 * stride + x0] + sums[y0 * stride + x0];
-            opaque[static_cast<size_t>(row * grid.columns + column)] = clear == 0;
+            const size_t x0 = across.first[static_cast<size_t>(column)], x1 = across.end[static_cast<size_t>(column)];
+            const size_t y0 = down.first[static_cast<size_t>(row)], y1 = down.end[static_cast<size_t>(row)];
+            const auto cell = static_cast<size_t>(row * grid.columns + column);
+            cells.needed[cell] = boxSum(visible, x0, x1, y0, y1) != 0;
+            cells.opaque[cell] = boxSum(clear, x0, x1, y0, y1) == 0;
         }
-    return opaque;
+    return cells;
 }
 
 // The chosen cells as boxes: runs in each row of cells, merged with an equal run above.
@@ -170,18 +210,17 @@ float BoxEdge(int texel, int size) {
 void TextureManager::MeasureCoverage(Entry& entry) {
     Texture& texture = entry.texture;
     const int width = texture.width, height = texture.height;
-    bool opaque = true;
-    for (size_t texel = 3; texel < entry.pixels.size() && opaque; texel += 4) opaque = entry.pixels[texel] == OPAQUE_ALPHA;
-    texture.opaque = opaque;
     const CellGrid grid(width, height);
+    const CellCoverage cells = MeasureCells(entry.pixels, grid);
+    texture.opaque = cells.allOpaque;
     const auto toUv = [&](const std::vector<CellBox>& boxes) {
         auto parts = std::make_shared<std::vector<UvBox>>();
         for (const CellBox& box : boxes)
             parts->push_back({BoxEdge(box.x0, width), BoxEdge(box.y0, height), BoxEdge(box.x1, width), BoxEdge(box.y1, height)});
         return parts;
     };
-    texture.visibleParts = toUv(MergeCells(NeededCells(entry.pixels, grid), grid));
-    texture.opaqueParts = toUv(MergeCells(OpaqueCells(entry.pixels, grid), grid));
+    texture.visibleParts = toUv(MergeCells(cells.needed, grid));
+    texture.opaqueParts = toUv(MergeCells(cells.opaque, grid));
 }
 
 bool TextureManager::DecodeFile(const std::string& path, Entry& entry, std::string& reason) {

@@ -84,8 +84,9 @@ JsonRead ReadJsonFile(const std::string& path, rapidjson::Document& document, st
         return JsonRead::CannotOpen;
     }
     // The file is read once; the number check and the parse both work on the text in memory.
-    // One buffer serves every read: files are read one at a time, on the main thread.
-    static const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(READ_BUFFER_SIZE);
+    // One buffer serves every read: files are read one at a time, on the main thread. It is
+    // left unfilled, so only the pages a read writes into take memory.
+    static const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(READ_BUFFER_SIZE);
     std::string text;
     for (std::size_t got; (got = std::fread(buffer.get(), 1, READ_BUFFER_SIZE, file.get())) > 0;)
         text.append(buffer.get(), got);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/graphics/GraphicsSystem.h"
 #include "engine/graphics/Screenshot.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/SpriteParts.h"
 #include "engine/graphics/TextureManager.h"
 #include "engine/graphics/TileMapComponent.h"
 #include "engine/graphics/TransformBounds.h"
@@ -161,6 +163,66 @@ TEST_F(RenderSceneTest, ImagesKnowTheirOpacityAndThePartsWithVisibleTexels) {
     EXPECT_TRUE(TextureManager::Instance().GetTexture("Resources/Assets/NoSuchImage.png").opaque);
 }
 
+// Images larger than the 32 x 32 grid (cells of several texels, the last one narrower) with
+// opaque, translucent and clear patches: each cell of the grid lies in a visible part exactly
+// when a visible texel is within two texels of it, and in an opaque part exactly when every
+// texel within two of it (inside the image) is opaque, as counted texel by texel here.
+TEST_F(RenderSceneTest, CoverageOfLargerImagesMatchesATexelByTexelCount) {
+    struct Patch {
+        int x0, y0, x1, y1, alpha;
+    };
+    struct Case {
+        int width, height;
+        std::vector<Patch> patches;  // later patches over earlier ones; rows from the bottom
+    };
+    const Case cases[] = {
+        {100, 37, {{5, 3, 60, 30, 255}, {40, 10, 41, 11, 0}, {70, 0, 100, 37, 90}}},
+        {70, 300, {{0, 0, 70, 300, 255}, {10, 100, 12, 101, 254}, {33, 200, 70, 260, 0}}},
+        {257, 65, {{128, 1, 129, 2, 1}, {200, 30, 257, 65, 255}}},
+        {33, 33, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.width) + " x " + std::to_string(test.height));
+        std::vector<int> alpha(static_cast<size_t>(test.width * test.height), 0);
+        for (const Patch& patch : test.patches)
+            for (int y = patch.y0; y < patch.y1; ++y)
+                for (int x = patch.x0; x < patch.x1; ++x) alpha[static_cast<size_t>(y * test.width + x)] = patch.alpha;
+        // The file's rows run from the top; the decoded image's from the bottom.
+        std::vector<unsigned char> rgba;
+        for (int row = test.height - 1; row >= 0; --row)
+            for (int x = 0; x < test.width; ++x)
+                rgba.insert(rgba.end(), {10, 20, 30, static_cast<unsigned char>(alpha[static_cast<size_t>(row * test.width + x)])});
+        const std::string path = testing::TempDir() + "coverage-large-" + std::to_string(&test - cases) + ".png";
+        ASSERT_NE(stbi_write_png(path.c_str(), test.width, test.height, 4, rgba.data(), test.width * 4), 0);
+        const Texture texture = TextureManager::Instance().GetTexture(path);
+        std::remove(path.c_str());
+        ASSERT_TRUE(texture.visibleParts && texture.opaqueParts);
+
+        const int cellWidth = (test.width + 31) / 32, cellHeight = (test.height + 31) / 32;
+        const auto inside = [](const std::vector<UvBox>& parts, float u, float v) {
+            return std::any_of(parts.begin(), parts.end(), [&](const UvBox& box) {
+                return box.minU <= u && u <= box.maxU && box.minV <= v && v <= box.maxV;
+            });
+        };
+        bool allOpaque = true;
+        for (const int value : alpha) allOpaque = allOpaque && value == 255;
+        EXPECT_EQ(texture.opaque, allOpaque);
+        for (int y0 = 0; y0 < test.height; y0 += cellHeight)
+            for (int x0 = 0; x0 < test.width; x0 += cellWidth) {
+                const int x1 = std::min(test.width, x0 + cellWidth), y1 = std::min(test.height, y0 + cellHeight);
+                bool visible = false, opaque = true;
+                for (int y = std::max(0, y0 - 2); y < std::min(test.height, y1 + 2); ++y)
+                    for (int x = std::max(0, x0 - 2); x < std::min(test.width, x1 + 2); ++x) {
+                        visible = visible || alpha[static_cast<size_t>(y * test.width + x)] != 0;
+                        opaque = opaque && alpha[static_cast<size_t>(y * test.width + x)] == 255;
+                    }
+                const float u = (x0 + x1) * 0.5f / test.width, v = (y0 + y1) * 0.5f / test.height;
+                EXPECT_EQ(inside(*texture.visibleParts, u, v), visible) << "cell at texel " << x0 << ", " << y0;
+                EXPECT_EQ(inside(*texture.opaqueParts, u, v), opaque) << "cell at texel " << x0 << ", " << y0;
+            }
+    }
+}
+
 TEST_F(RenderSceneTest, AFontThatCannotBeReadLeavesTheGlyphTableEmpty) {
     const std::string garbage = testing::TempDir() + "garbage.ttf";
     std::ofstream(garbage, std::ios::binary) << "not a font";
@@ -171,10 +233,14 @@ TEST_F(RenderSceneTest, AFontThatCannotBeReadLeavesTheGlyphTableEmpty) {
     std::remove(garbage.c_str());
 }
 
-TEST_F(RenderSceneTest, ReadingASpriteRequestsItsTextureWithoutAContext) {
+TEST_F(RenderSceneTest, ReadingASpriteLeavesItsImageForItsFirstDraw) {
+    TextureManager& textures = TextureManager::Instance();
+    textures.Release();
     SpriteComponent sprite;
     sprite.Deserialize("Resources/Assets/Crate.png;1;1;1;1;");
-    EXPECT_TRUE(TextureManager::Instance().IsCached("Resources/Assets/Crate.png"));
+    EXPECT_FALSE(textures.IsCached("Resources/Assets/Crate.png"));
+    LoadMissingTexture(sprite);  // what the renderer does first for each sprite it draws
+    EXPECT_TRUE(textures.IsCached("Resources/Assets/Crate.png"));
     EXPECT_EQ(sprite.texture.width, 32);
     EXPECT_EQ(sprite.texture.array, 0u);  // placed in an array at the first draw with a context
 }

@@ -2,6 +2,7 @@
 #include <stb/stb_image_write.h>
 
 #include <random>
+#include <utility>
 
 #include "GlScene.h"
 #include "engine/core/CameraState.h"
@@ -133,14 +134,26 @@ TEST_F(SpritePassTest, FacingMirrorsOnlyPlayerSprites) {
     EXPECT_TRUE(picture.At({350.f, 0.f}).Near(ToRgb(BLUE))) << picture.At({350.f, 0.f});
 }
 
-TEST_F(SpritePassTest, TexturesAreCreatedAtTheFirstDrawWhenReadWithoutAContext) {
+// Reading a sprite decodes nothing: its image is read at the sprite's first draw, and an
+// image whose sprites are out of view or switched off is not read at all.
+TEST_F(SpritePassTest, AnImageIsReadAtItsSpritesFirstDrawAndNotForSpritesNeverShown) {
     const std::string image = WriteImage("green.png", 1, 1, {0, 255, 0, 255});
-    const Entity entity = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f), image);
-    World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as a headless load leaves it
+    const std::string farAway = WriteImage("far-away.png", 1, 1, {255, 0, 0, 255});
+    const std::string switchedOff = WriteImage("switched-off.png", 1, 1, {0, 0, 255, 255});
+    const Entity entity = MakeSprite({0.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f));
+    const Entity distant = MakeSprite({5000.f, 0.f}, {200.f, 200.f}, 0, glm::vec4(1.f));
+    const Entity off = MakeSprite({300.f, 0.f}, {200.f, 200.f}, 1, glm::vec4(1.f));
+    for (const auto& [sprite, path] : {std::pair{entity, image}, std::pair{distant, farAway}, std::pair{off, switchedOff}})
+        World().GetComponent<SpriteComponent>(sprite).Deserialize(path + ";1;1;1;1;");
+    World().GetComponent<SpriteComponent>(off).active = false;
+    TextureManager& textures = TextureManager::Instance();
+    EXPECT_FALSE(textures.IsCached(image));
     const Picture picture = Render();
     EXPECT_TRUE(picture.At({0.f, 0.f}).Near(ToRgb(GREEN))) << picture.At({0.f, 0.f});
     EXPECT_NE(World().GetComponent<SpriteComponent>(entity).texture.array, 0u);
-    EXPECT_EQ(TextureManager::Instance().GetTexture(image).array, World().GetComponent<SpriteComponent>(entity).texture.array);
+    EXPECT_EQ(textures.GetTexture(image).array, World().GetComponent<SpriteComponent>(entity).texture.array);
+    EXPECT_FALSE(textures.IsCached(farAway));
+    EXPECT_FALSE(textures.IsCached(switchedOff));
 }
 
 TEST_F(SpritePassTest, MissingImagesShowThePlaceholder) {
@@ -383,7 +396,7 @@ TEST_F(SpritePassTest, ASpriteWhoseTextureLoadsLateJoinsItsPlaceInTheBatch) {
     const std::string late = WriteColourImage("late-green.png", {0, 255, 0});
     MakeSprite({-100.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), red);
     const Entity entity = MakeSprite({0.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), late);
-    World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as a headless load leaves it
+    World().GetComponent<SpriteComponent>(entity).texture = Texture{};  // as reading a sprite leaves it
     MakeSprite({100.f, 0.f}, {300.f, 300.f}, 1, glm::vec4(1.f), red);
     const Picture picture = Render();
     EXPECT_TRUE(picture.At({-200.f, 0.f}).Near({255, 0, 0})) << picture.At({-200.f, 0.f});
