@@ -13,6 +13,7 @@
 #include "engine/core/EcsWorld.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/AnimationSystem.h"
+#include "engine/graphics/SceneTextures.h"
 #include "engine/graphics/SpriteComponent.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
@@ -61,6 +62,8 @@ bool SceneManager::LoadLevel(const std::string& name) {
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
     if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
+    // Images only the left level drew would otherwise stay for the rest of the run.
+    ReleaseTexturesTheSceneDoesNotUse();
     if (loaded && levelLoaded) levelLoaded();
     return loaded;
 }

@@ -259,7 +259,7 @@ void TextureManager::PlaceInArray(Entry& entry) {
     const Texture& image = entry.texture;
     auto free = std::find_if(arrays.begin(), arrays.end(), [&](const LayerArray& array) {
         return array.width == image.width && array.height == image.height && array.nearest == entry.fallback &&
-               array.used < array.capacity;
+               (array.used < array.capacity || !array.freeLayers.empty());
     });
     const GLint filter = entry.fallback ? GL_NEAREST : GL_LINEAR;
     if (free == arrays.end()) {
@@ -278,12 +278,40 @@ void TextureManager::PlaceInArray(Entry& entry) {
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
         free = arrays.insert(arrays.end(), array);
     }
+    std::uint32_t layer = free->used;
+    if (free->freeLayers.empty()) {
+        ++free->used;
+    } else {
+        layer = free->freeLayers.back();
+        free->freeLayers.pop_back();
+    }
     glBindTexture(GL_TEXTURE_2D_ARRAY, free->name);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(free->used), image.width, image.height, 1, GL_RGBA,
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), image.width, image.height, 1, GL_RGBA,
                     GL_UNSIGNED_BYTE, entry.pixels.data());
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     entry.texture.array = free->name;
-    entry.texture.layer = free->used++;
+    entry.texture.layer = layer;
+}
+
+void TextureManager::FreeLayer(const Texture& texture) {
+    const auto array = std::find_if(arrays.begin(), arrays.end(),
+                                    [&](const LayerArray& candidate) { return candidate.name == texture.array; });
+    if (array == arrays.end()) return;
+    array->freeLayers.push_back(texture.layer);
+    if (array->freeLayers.size() < array->used) return;
+    if (GlReady()) glDeleteTextures(1, &array->name);
+    arrays.erase(array);
+}
+
+void TextureManager::ReleaseExcept(const std::set<std::string>& keep) {
+    for (auto entry = cache.begin(); entry != cache.end();) {
+        if (keep.count(entry->first)) {
+            ++entry;
+            continue;
+        }
+        if (entry->second.texture.array != 0) FreeLayer(entry->second.texture);
+        entry = cache.erase(entry);
+    }
 }
 
 void TextureManager::Release() {
@@ -344,6 +372,7 @@ void TextureManager::Replace(Entry& old, Entry& fresh) {
         fresh.pixels.shrink_to_fit();
     } else if (before.array != 0 && GlReady()) {
         Upload(fresh);
+        FreeLayer(before);
     }
     old = std::move(fresh);
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     // empties the cache: the next request for a path decodes the file again. Textures held
     // by sprites are dead after this.
     void Release();
+    // Forgets every image whose path is not in `keep` (a level change passes the paths the
+    // new level's sprites use): its array layer is free for the next image of its size and
+    // filter, and an array left with no image is deleted. The images in `keep` stay as they
+    // are, not read again. Textures held for a forgotten path are dead after this.
+    void ReleaseExcept(const std::set<std::string>& keep);
 
     // A plain 2D texture of the image at `path` for the editor's image widgets (the sprites'
     // array textures cannot be shown there), made on the first request; the placeholder's
@@ -66,7 +72,7 @@ public:
 
     // Reads the cached image at `path` again, for a file changed on disk: the texture keeps its
     // array layer when the new image has the old size (every holder then shows the new pixels
-    // at once), and takes a new layer otherwise (the old one stays unused until Release); the
+    // at once), and takes a new layer otherwise (the old one is given back to its array); the
     // editor's preview of it is replaced too. Holders see the new size, opacity and visible
     // parts once they ask for the texture again (the renderer does so for every sprite after a
     // reload). False, with a message naming the file on standard error, when the file does
@@ -103,6 +109,8 @@ private:
     void Upload(Entry& entry);
     // Copies the entry's pixels into a free layer of an array of its size and filter.
     void PlaceInArray(Entry& entry);
+    // Gives the texture's layer back to its array; deletes the array once none is in use.
+    void FreeLayer(const Texture& texture);
     // Layers for the next array of this size and filter: the first is small, later ones double.
     std::uint32_t NextArrayLayers(std::int32_t width, std::int32_t height, bool nearest) const;
 
@@ -112,6 +120,7 @@ private:
         std::int32_t width = 0, height = 0;
         bool nearest = false;
         std::uint32_t used = 0, capacity = 0;
+        std::vector<std::uint32_t> freeLayers;  // layers below `used` given back, filled first
     };
     std::vector<LayerArray> arrays;
     std::map<std::string, Entry> cache;

@@ -8,6 +8,8 @@
 #include "engine/core/AppState.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/SpriteComponent.h"
+#include "engine/graphics/SpriteParts.h"
+#include "engine/graphics/TextureManager.h"
 #include "engine/graphics/UIComponent.h"
 #include "engine/serialization/SaveComponent.h"
 #include "game/CameraComponent.h"
@@ -33,6 +35,40 @@ TEST_F(SceneManagerTest, PreviousLevelFollowsExceptWhenLeavingTheHub) {
         EXPECT_EQ(PlayerStatus::Instance().previousLevel, after) << current;
         EXPECT_EQ(scene.currentLevel, "Five.json");
     }
+}
+
+// A level change lets go of the images only the left level drew; an image both levels use
+// stays cached and is not read again.
+TEST_F(SceneManagerTest, ALevelChangeForgetsTheImagesOnlyTheLeftLevelUsed) {
+    const std::string onlyOld = "Resources/Assets/Crate.png", shared = "Resources/Assets/Panel.png";
+    const std::string onlyNew = "Resources/Assets/GemSheet.png";
+    const auto makeLevel = [&](const std::string& name, const std::vector<std::string>& images) {
+        scene.StartEmptyLevel(name);
+        for (const std::string& image : images)
+            world.GetComponent<SpriteComponent>(scene.CreateGameObject()).Deserialize(image + ";1;1;1;1;");
+        ASSERT_TRUE(scene.SaveLevel(name));
+    };
+    makeLevel("Old.json", {onlyOld, shared});
+    makeLevel("New.json", {shared, onlyNew});
+    // What the renderer does first for each sprite it draws.
+    const auto drawEverySprite = [&] {
+        for (const Entity entity : world.GetActiveEntities())
+            if (world.HasComponent<SpriteComponent>(entity)) LoadMissingTexture(world.GetComponent<SpriteComponent>(entity));
+    };
+    TextureManager& textures = TextureManager::Instance();
+    textures.Release();
+
+    ASSERT_TRUE(scene.LoadLevel("Old.json"));
+    drawEverySprite();
+    ASSERT_TRUE(textures.IsCached(onlyOld));
+    ASSERT_TRUE(textures.IsCached(shared));
+    const std::size_t decodes = textures.DecodeCount();
+    ASSERT_TRUE(scene.LoadLevel("New.json"));
+    EXPECT_FALSE(textures.IsCached(onlyOld));
+    EXPECT_TRUE(textures.IsCached(shared));
+    drawEverySprite();
+    EXPECT_TRUE(textures.IsCached(onlyNew));
+    EXPECT_EQ(textures.DecodeCount(), decodes + 1) << "only the new level's own image is read";
 }
 
 TEST_F(SceneManagerTest, DefaultObjectsAreNumberedAfterTheLoadedEntities) {

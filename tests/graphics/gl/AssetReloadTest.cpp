@@ -92,6 +92,43 @@ TEST_F(AssetReloadTest, AChangedImageShowsInEverySpriteAndABrokenOneKeepsTheOld)
 
 // A fragment shader edited on disk: an error keeps the old program and reports the log with
 // the file; working code replaces the program's code under the same name.
+// Forgetting the images a scene no longer uses gives their layers back: the next image of
+// that size and filter fills the freed layer and draws its own pixels, the kept images are
+// neither read again nor moved, and an array left with no image is deleted.
+TEST_F(AssetReloadTest, ForgottenImagesGiveTheirLayersBackAndEmptyArraysGo) {
+    TextureManager& textures = TextureManager::Instance();
+    const std::string kept = (folder / "kept.png").string(), left = (folder / "left.png").string();
+    const std::string next = (folder / "next.png").string(), lone = (folder / "lone.png").string();
+    WriteImage(kept, 3, 5, RED);
+    WriteImage(left, 3, 5, GREEN);
+    WriteImage(next, 3, 5, BLUE);
+    WriteImage(lone, 7, 1, GREEN);
+    const Texture keptTexture = textures.GetTexture(kept), leftTexture = textures.GetTexture(left);
+    const Texture loneTexture = textures.GetTexture(lone);
+    ASSERT_EQ(keptTexture.array, leftTexture.array);
+    ASSERT_TRUE(glIsTexture(loneTexture.array));
+    const std::size_t decodes = textures.DecodeCount();
+
+    textures.ReleaseExcept({kept});
+    EXPECT_TRUE(textures.IsCached(kept));
+    EXPECT_FALSE(textures.IsCached(left));
+    EXPECT_FALSE(textures.IsCached(lone));
+    EXPECT_FALSE(glIsTexture(loneTexture.array)) << "the array of the 7 x 1 images holds none now";
+    const Texture again = textures.GetTexture(kept);
+    EXPECT_EQ(again.array, keptTexture.array);
+    EXPECT_EQ(again.layer, keptTexture.layer);
+    const Texture nextTexture = textures.GetTexture(next);
+    EXPECT_EQ(nextTexture.array, leftTexture.array);
+    EXPECT_EQ(nextTexture.layer, leftTexture.layer);
+    EXPECT_EQ(textures.DecodeCount(), decodes + 1);
+
+    MakeSprite({-300.f, 0.f}, {200.f, 200.f}, 0, WHITE, kept);
+    MakeSprite({300.f, 0.f}, {200.f, 200.f}, 0, WHITE, next);
+    const Picture picture = Render();
+    EXPECT_TRUE(picture.At({-300.f, 0.f}).Near(RED)) << picture.At({-300.f, 0.f});
+    EXPECT_TRUE(picture.At({300.f, 0.f}).Near(BLUE)) << picture.At({300.f, 0.f});
+}
+
 TEST_F(AssetReloadTest, AChangedShaderIsBuiltAgainAndABrokenOneKeepsTheOldProgram) {
     ShaderManager& shaders = ShaderManager::Instance();
     fs::copy(fs::path("Resources/Shaders"), folder / "Shaders");
