@@ -11,6 +11,7 @@
 #include "engine/core/CameraState.h"
 #include "engine/core/ControlledCharacter.h"
 #include "engine/core/EcsWorld.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/TransformComponent.h"
 #include "engine/graphics/AnimationSystem.h"
 #include "engine/graphics/SceneTextures.h"
@@ -62,8 +63,10 @@ bool SceneManager::LoadLevel(const std::string& name) {
     if (loaded && std::find(levels.begin(), levels.end(), name) == levels.end()) levels.push_back(name);
     StartLevel();
     if (auto audio = World().GetSystem<AudioSystem>()) audio->StartLevel();
-    // Images only the left level drew would otherwise stay for the rest of the run.
+    // Images only the left level drew would otherwise stay for the rest of the run, and so
+    // would the pages its freed storage leaves scattered in the heap.
     ReleaseTexturesTheSceneDoesNotUse();
+    ReturnFreedMemory();
     if (loaded && levelLoaded) levelLoaded();
     return loaded;
 }
