@@ -2,12 +2,19 @@
 // the character runs right and jumps now and then. Needs a display: run under
 // xvfb-run -a -s "-screen 0 1280x720x24".
 //
-// Usage: LevelFrameBench [FRAMES [LEVEL...]]
+// Usage: LevelFrameBench [--editor] [FRAMES [LEVEL...]]
 // FRAMES (default 300) frames a level, after WARM_UP_FRAMES that are not counted; the
 // levels default to those Resources/Levels.json lists. Each level runs in a process of its
 // own, so its peak resident memory is its own. One line a level: mean and 99th-percentile
 // wall milliseconds a frame, the mean process CPU milliseconds a frame (every thread,
 // the software rasteriser's included), the peak resident memory, and the overdraw.
+//
+// --editor plays each level twice, one run right after the other: the game alone, then the
+// same play with the editor open (--editor, "Play Without Saving" clicked in the viewport
+// during the warm-up, which also gives the viewport the keys). One line a level: the mean
+// and p99 of both and the editor's over the game's. The runs start in a fresh folder that
+// links the repository's Resources, so the editor takes its first-use layout (the button's
+// place below) and no layout file is left behind.
 //
 // Overdraw is the fragment-shader invocations the driver counted in a frame
 // (GL_ARB_pipeline_statistics_query) divided by the window's pixels: 1.0 is every pixel
@@ -21,6 +28,7 @@
 // which then calls SDL's own.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +38,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <GL/glew.h>
@@ -52,6 +61,14 @@ constexpr int WARM_UP_FRAMES = 30;
 constexpr int JUMP_PERIOD = 45;
 constexpr int JUMP_HOLD_FRAMES = 15;
 constexpr const char* FRAME_TIME_SECONDS = "0.017";
+// The editor's "Play Without Saving" button in its first-use layout on a 1280 x 720 window,
+// and the frames the click takes (the mouse rests there first); the mouse then plays over
+// the picture's centre, as a designer trying the level does.
+constexpr const char* PLAY_WITHOUT_SAVING = "640 57";
+constexpr const char* PICTURE_CENTRE = "640 300";
+constexpr int CLICK_FRAME = 2;
+// The character starts running once the game runs in the editor.
+constexpr int EDITOR_RUN_FRAME = CLICK_FRAME + 4;
 constexpr double P99 = 0.99;
 
 struct Sample {
@@ -156,10 +173,27 @@ std::vector<std::string> ListedLevels() {
     return names;
 }
 
-std::string WriteInputScript(int frames) {
-    const fs::path path = fs::temp_directory_path() / ("vantor-level-bench-" + std::to_string(getpid()) + ".txt");
+// A fresh folder holding a link to the repository's Resources: the game's resource root for
+// the runs, so whatever they write there (the editor's layout) starts afresh and goes with it.
+fs::path MakeRunFolder() {
+    const fs::path folder = fs::temp_directory_path() / ("vantor-level-bench-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::create_directory_symlink(fs::path(VANTOR_SOURCE_DIR) / "Resources", folder / "Resources");
+    return folder;
+}
+
+// The game alone: D held from the first frame. With the editor: the click on "Play Without
+// Saving" first, then the same keys.
+std::string WriteInputScript(const fs::path& folder, int frames, bool editor) {
+    const fs::path path = folder / (editor ? "editor-input.txt" : "game-input.txt");
     std::ofstream script(path);
-    script << "0 down D\n";
+    if (editor)
+        script << CLICK_FRAME << " mouse " << PLAY_WITHOUT_SAVING << "\n"
+               << CLICK_FRAME + 2 << " down LMB\n"
+               << CLICK_FRAME + 3 << " up LMB\n"
+               << EDITOR_RUN_FRAME << " mouse " << PICTURE_CENTRE << "\n";
+    script << (editor ? EDITOR_RUN_FRAME : 0) << " down D\n";
     for (int frame = JUMP_PERIOD; frame < frames; frame += JUMP_PERIOD)
         script << frame << " down Space\n" << frame + JUMP_HOLD_FRAMES << " up Space\n";
     return path.string();
@@ -176,14 +210,25 @@ struct Result {
     double maxOverdraw = -1.0;
 };
 
+// How a level is played: the input script, in the run folder, and whether the editor is on.
+struct Play {
+    fs::path folder;
+    std::string script;
+    bool editor = false;
+};
+
 // Runs in the child: plays the level, writes "mean p99 cpu overdraw max-overdraw" of the
 // counted frames to `out`.
-[[noreturn]] void PlayLevel(const std::string& level, int frames, const std::string& script, int out) {
+[[noreturn]] void PlayLevel(const std::string& level, int frames, const Play& play, int out) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(126);
     ::setenv("ALSOFT_DRIVERS", "null", 0);
+    std::error_code entered;
+    fs::current_path(play.folder, entered);
+    if (entered) ::_exit(123);
     const std::string total = std::to_string(frames + WARM_UP_FRAMES);
     std::vector<std::string> arguments = {"vantor", "--level", level, "--frames", total, "--frame-time",
-                                          FRAME_TIME_SECONDS, "--input", script};
+                                          FRAME_TIME_SECONDS, "--input", play.script};
+    if (play.editor) arguments.emplace_back("--editor");
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -212,14 +257,14 @@ struct Result {
     ::_exit(0);
 }
 
-Result Measure(const std::string& level, int frames, const std::string& script) {
+Result Measure(const std::string& level, int frames, const Play& play) {
     int channel[2];
     if (::pipe(channel) != 0) return {};
     std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        PlayLevel(level, frames, script, channel[1]);
+        PlayLevel(level, frames, play, channel[1]);
     }
     ::close(channel[1]);
     std::string text;
@@ -238,6 +283,21 @@ Result Measure(const std::string& level, int frames, const std::string& script) 
     return result;
 }
 
+void PrintLevel(const std::string& level, const Result& result) {
+    std::printf("%-16s %10.2f %10.2f %10.2f %10.1f", level.c_str(), result.meanWallMs, result.p99WallMs, result.meanCpuMs,
+                result.peakMiB);
+    if (result.meanOverdraw >= 0.0)
+        std::printf(" %10.2f %10.2f\n", result.meanOverdraw, result.maxOverdraw);
+    else
+        std::printf(" %10s %10s\n", "n/a", "n/a");
+}
+
+void PrintComparison(const std::string& level, const Result& game, const Result& editor) {
+    std::printf("%-16s %10.2f %10.2f %10.2f %10.2f %8.2fx %8.2fx\n", level.c_str(), game.meanWallMs, game.p99WallMs,
+                editor.meanWallMs, editor.p99WallMs, editor.meanWallMs / game.meanWallMs,
+                editor.p99WallMs / game.p99WallMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,36 +305,55 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "LevelFrameBench needs a display: run it under xvfb-run -a -s \"-screen 0 1280x720x24\"\n");
         return 1;
     }
-    const int frames = argc > 1 ? std::atoi(argv[1]) : DEFAULT_FRAMES;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    const bool compareEditor = !words.empty() && words.front() == "--editor";
+    if (compareEditor) words.erase(words.begin());
+    const int frames = words.empty() ? DEFAULT_FRAMES : std::atoi(words.front().c_str());
     if (frames <= 0) {
-        std::fprintf(stderr, "usage: LevelFrameBench [FRAMES [LEVEL...]]\n");
+        std::fprintf(stderr, "usage: LevelFrameBench [--editor] [FRAMES [LEVEL...]]\n");
         return 1;
     }
-    std::vector<std::string> levels(argv + std::min(argc, 2), argv + argc);
+    std::vector<std::string> levels(words.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(words.size())),
+                                    words.end());
     if (levels.empty()) levels = ListedLevels();
-    const std::string script = WriteInputScript(frames + WARM_UP_FRAMES);
+    fs::path folder;
+    try {
+        folder = MakeRunFolder();
+    } catch (const fs::filesystem_error& error) {
+        std::fprintf(stderr, "LevelFrameBench: cannot make the run folder: %s\n", error.what());
+        return 1;
+    }
+    const Play game{folder, WriteInputScript(folder, frames + WARM_UP_FRAMES, false), false};
+    const Play editor{folder, WriteInputScript(folder, frames + WARM_UP_FRAMES, true), true};
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     std::printf("%d frames a level after %d warm-up frames; load average %.2f %.2f %.2f\n", frames, WARM_UP_FRAMES,
                 load[0], load[1], load[2]);
-    std::printf("%-16s %10s %10s %10s %10s %10s %10s\n", "level", "mean ms", "p99 ms", "cpu ms", "peak MiB",
-                "overdraw", "max");
+    if (compareEditor)
+        std::printf("%-16s %10s %10s %10s %10s %9s %9s\n", "level", "game mean", "game p99", "editor mean", "editor p99",
+                    "mean", "p99");
+    else
+        std::printf("%-16s %10s %10s %10s %10s %10s %10s\n", "level", "mean ms", "p99 ms", "cpu ms", "peak MiB",
+                    "overdraw", "max");
     int failed = 0;
     for (const std::string& level : levels) {
-        const Result result = Measure(level, frames, script);
-        if (!result.ran) {
-            std::printf("%-16s did not run to the end\n", level.c_str());
+        const Result alone = Measure(level, frames, game);
+        const Result withEditor = compareEditor ? Measure(level, frames, editor) : Result{};
+        if (!alone.ran || (compareEditor && !withEditor.ran)) {
+            std::printf("%-16s did not run to the end%s\n", level.c_str(), alone.ran ? " with the editor" : "");
             ++failed;
             continue;
         }
-        std::printf("%-16s %10.2f %10.2f %10.2f %10.1f", level.c_str(), result.meanWallMs, result.p99WallMs,
-                    result.meanCpuMs, result.peakMiB);
-        if (result.meanOverdraw >= 0.0)
-            std::printf(" %10.2f %10.2f\n", result.meanOverdraw, result.maxOverdraw);
+        if (compareEditor)
+            PrintComparison(level, alone, withEditor);
         else
-            std::printf(" %10s %10s\n", "n/a", "n/a");
+            PrintLevel(level, alone);
         std::fflush(stdout);
     }
-    fs::remove(script);
+    if (compareEditor) {
+        getloadavg(load, 3);
+        std::printf("load average at the end %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    }
+    fs::remove_all(folder);
     return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <SDL.h>
+#include <glm/common.hpp>
 #include <imgui.h>
 
 #include "editor/EditHistory.h"
@@ -210,6 +211,15 @@ glm::vec2 MapToGameWindow(glm::vec2 mouse, glm::vec2 imageMin, glm::vec2 imageSi
     return windowSize * (mouse - imageMin) / imageSize;
 }
 
+glm::ivec2 PicturePixels(glm::vec2 imageSize, glm::vec2 framebufferScale, glm::vec2 windowPixels) {
+    const glm::vec2 pixels = glm::round(imageSize * framebufferScale);
+    const auto side = [](float value, float largest) {
+        if (!(value >= 1.f) || !(largest >= 1.f)) return 1;  // NaN included
+        return static_cast<int>(std::min(value, largest));
+    };
+    return {side(pixels.x, windowPixels.x), side(pixels.y, windowPixels.y)};
+}
+
 std::vector<Entity> GizmoTargets(const AABB& view) {
     EcsWorld& world = World();
     std::vector<Entity> targets;
@@ -297,10 +307,16 @@ void ImGuiEditorViewport::DrawGizmos() {
 }
 
 // The picture, and the mouse over it in the game window's pixels: the cursor system turns
-// viewportCursor into the world point that picking and the crosshair use.
+// viewportCursor into the world point that picking and the crosshair use. The picture shows
+// the world area the window would, at the picture's own size, so the mapping does not
+// depend on how many pixels it was drawn with.
 void ImGuiEditorViewport::GamePicture() {
     const auto graphics = World().GetSystem<GraphicsSystem>();
     const std::uint32_t texture = graphics ? graphics->GetFrameTexture() : 0;
+    if (graphics) {
+        const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+        graphics->offscreenSize = PicturePixels(imageSize, {scale.x, scale.y}, appState.windowSize);
+    }
     ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), ImVec2(imageSize.x, imageSize.y),
                  PICTURE_UV_TOP_LEFT, PICTURE_UV_BOTTOM_RIGHT);
     EditorWindowManager::Instance().gamePictureHovered = ImGui::IsItemHovered();

@@ -53,6 +53,12 @@ bool ApplyDrop(const FileRecord& file);
 // everything to the window's top-left corner.
 glm::vec2 MapToGameWindow(glm::vec2 mouse, glm::vec2 imageMin, glm::vec2 imageSize, glm::vec2 windowSize);
 
+// The pixel size the game's picture is drawn at so that it shows one texel a pixel on a
+// rectangle of `imageSize` screen units, with `framebufferScale` pixels a unit: rounded to
+// whole pixels, at least one a side and at most the window's `windowPixels` (a larger
+// picture cannot be seen whole, and the window's own picture has that many).
+glm::ivec2 PicturePixels(glm::vec2 imageSize, glm::vec2 framebufferScale, glm::vec2 windowPixels);
+
 // The entities that get a gizmo: active, selected, with a transform whose position lies in
 // `view` (edges included), in active-entity order.
 std::vector<Entity> GizmoTargets(const AABB& view);
@@ -72,6 +78,8 @@ private:
     // (appState.projection) land, its top edge at the view's top, so a handle drawn through
     // them sits on its object. Runs every frame so that a drag ends when play starts.
     void DrawGizmos();
+    // Shows the game's picture and asks the renderer to draw the next one at the picture's
+    // pixel size; while the size changes, one frame shows the previous size stretched.
     void GamePicture();
     void DropTarget();
 

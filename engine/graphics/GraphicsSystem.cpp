@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <iostream>
+#include <string>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -38,11 +38,6 @@ namespace Vantor {
 namespace {
 
 constexpr GLsizeiptr MATRICES_SIZE = 128;
-// Two triangles covering the window: position (2), texture coordinate (2).
-constexpr float SCREEN_QUAD[] = {
-    -1.f, 1.f, 0.f, 1.f, -1.f, -1.f, 0.f, 0.f, 1.f, -1.f, 1.f, 0.f,
-    -1.f, 1.f, 0.f, 1.f, 1.f,  -1.f, 1.f, 0.f, 1.f, 1.f,  1.f, 1.f,
-};
 
 // A reading of this thread's CPU clock and of the wall clock.
 struct Stamp {
@@ -78,7 +73,7 @@ void GraphicsSystem::Init() {
     SetFixedState();
 
     // Programs are built on first request: the unlit object program with the first frame
-    // that has no lights, the screen program with the first off-screen frame.
+    // that has no lights.
     ShaderManager& shaders = ShaderManager::Instance();
     objectProgram = shaders.GetShader("Object Shader");
     foregroundProgram = shaders.GetShader("Foreground Shader");
@@ -133,41 +128,23 @@ void GraphicsSystem::SetFixedState() {
 }
 
 // Made with the first off-screen frame: most frames go straight to the window.
-void GraphicsSystem::CreateTargets() {
-    screenProgram = ShaderManager::Instance().GetShader("Screen Shader");
-    glGenVertexArrays(1, &screenVertexArray);
-    glGenBuffers(1, &screenVertexBuffer);
-    glBindVertexArray(screenVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, screenVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(SCREEN_QUAD), SCREEN_QUAD, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(1);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
+void GraphicsSystem::CreateTarget() {
     glGenFramebuffers(1, &framebuffer);
     glGenTextures(1, &frameTexture);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    ResizeTarget();
     glBindTexture(GL_TEXTURE_2D, frameTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // The picture is shown at the size it is drawn: each shown pixel is one texel, kept sharp
+    // even where the picture lands between whole screen pixels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::cout << "Error: Framebuffer is not complete.\n";
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// The off-screen target follows the window size, which the window keeps in the viewport.
-// Storage is only re-specified when the size changed.
-void GraphicsSystem::ResizeTarget() {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const GLint width = viewport[2] > 0 ? viewport[2] : 1;
-    const GLint height = viewport[3] > 0 ? viewport[3] : 1;
+// Storage is only re-specified when the size changed, and then attached anew.
+void GraphicsSystem::ResizeTarget(glm::ivec2 size) {
+    const GLint width = std::max(size.x, 1);
+    const GLint height = std::max(size.y, 1);
     if (width == targetWidth && height == targetHeight) return;
     targetWidth = width;
     targetHeight = height;
@@ -175,6 +152,11 @@ void GraphicsSystem::ResizeTarget() {
     // RGB: the picture is opaque (its alpha reads as 1 wherever it is shown).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log(LogLevel::Error, "GraphicsSystem",
+            "the off-screen picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is not complete");
 }
 
 glm::mat4 GraphicsSystem::CameraView() const {
@@ -220,10 +202,7 @@ void GraphicsSystem::Update() {
     if (lightingSystem) lightingSystem->DrawLights();
     TextPass();
     if (drawDebug) drawDebug();
-    if (offscreen)
-        ScreenPass();
-    else
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    EndTarget(offscreen);
     StepScreenFade();
     const Stamp end = Stamp::Now();
     lastFrameTimes.frameCpu = end.CpuSince(start);
@@ -240,21 +219,34 @@ void GraphicsSystem::StepScreenFade() {
 }
 
 // Both targets start the frame opaque black. The off-screen picture is RGB, so it shows
-// opaque wherever it is copied; the window has alpha, so a direct frame keeps the cleared
-// alpha of 1 (the passes blend colour only) to present the same opaque picture. The window
-// is drawn through the same viewport the off-screen picture is sized to.
+// opaque wherever it is shown; the window has alpha, so a direct frame keeps the cleared
+// alpha of 1 (the passes blend colour only) to present the same opaque picture. Every pass
+// reads its pixel size from the viewport, which the off-screen frame sets to the picture's.
 void GraphicsSystem::BeginTarget(bool offscreen) {
     if (offscreen) {
+        glGetIntegerv(GL_VIEWPORT, windowViewport);
+        const glm::ivec2 size{offscreenSize.x > 0 ? offscreenSize.x : windowViewport[2],
+                              offscreenSize.y > 0 ? offscreenSize.y : windowViewport[3]};
+        if (!framebuffer) CreateTarget();
         // Resized before the clear: new storage starts with undefined contents.
-        if (!framebuffer) CreateTargets();
-        ResizeTarget();
+        ResizeTarget(size);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, targetWidth, targetHeight);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!offscreen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+void GraphicsSystem::EndTarget(bool offscreen) {
+    if (!offscreen) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(windowViewport[0], windowViewport[1], windowViewport[2], windowViewport[3]);
 }
 
 void GraphicsSystem::ObjectPass() {
@@ -447,31 +439,14 @@ void GraphicsSystem::TextPass() {
     fontSystem->EndText();
 }
 
-// The screen quad covers the whole viewport with opaque pixels copied one to one, so the
-// window needs no clear and no blending underneath it.
-void GraphicsSystem::ScreenPass() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_BLEND);
-    glUseProgram(screenProgram);
-    glBindVertexArray(screenVertexArray);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frameTexture);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glEnable(GL_BLEND);
-}
-
 // Releases every OpenGL object the renderer made, and the process-wide texture and shader
 // tables, so a later Init in the same process builds them afresh. Without a current context
 // the names are already gone with their context and are only forgotten.
 void GraphicsSystem::Shutdown() {
     if (ready && GlReady()) {
         // The programs belong to the shader table, released with it.
-        const GLuint vertexArrays[] = {spriteQuad.vertexArray, screenVertexArray};
-        glDeleteVertexArrays(static_cast<GLsizei>(std::size(vertexArrays)), vertexArrays);
-        const GLuint buffers[] = {spriteQuad.vertexBuffer, spriteQuad.indexBuffer, screenVertexBuffer, matricesBuffer};
+        glDeleteVertexArrays(1, &spriteQuad.vertexArray);
+        const GLuint buffers[] = {spriteQuad.vertexBuffer, spriteQuad.indexBuffer, matricesBuffer};
         glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
         sprites.Release();
         glDeleteFramebuffers(1, &framebuffer);
@@ -487,8 +462,7 @@ void GraphicsSystem::ForgetGlObjects() {
     spriteQuad = {};
     framebuffer = frameTexture = 0;
     targetWidth = targetHeight = 0;
-    screenVertexArray = screenVertexBuffer = 0;
-    objectProgram = unlitObjectProgram = foregroundProgram = screenProgram = 0;
+    objectProgram = unlitObjectProgram = foregroundProgram = 0;
     matricesBuffer = 0;
     sprites = SpriteRenderer{};
     boundTexture = 0;

@@ -1,16 +1,17 @@
 #pragma once
 // Draws every sprite in depth order (the draw list says which, the sprite renderer draws
 // them in batches), adds UI, lights, text and debug lines, with the screen fade applied to
-// every sprite and UI element. While someone else shows the off-screen picture (see
-// offscreenWanted) the frame draws into it and shows it on the window with the screen
-// shader; any other frame draws straight into the window, without the cost of copying a
-// full-window picture. Both give the same picture; only a filtered image texel may round one level
-// apart, as a driver may interpolate differently in the window than in a texture.
+// every sprite and UI element. A frame draws straight into the window, unless someone else
+// shows the game's picture (see offscreenWanted): the frame then draws into the off-screen
+// picture alone, at the size it is shown, and leaves the window to whoever shows it. Both
+// show the same world area, the one the projection gives, whatever the pixel size; at equal
+// sizes they give the same picture, only a filtered image texel may round one level apart,
+// as a driver may interpolate differently in the window than in a texture.
 //
-// Presentation: the frame loop swaps the window's buffers once every system has run. Either
-// way this frame's picture is left in the window's back buffer, so the swap (and a
-// screenshot taken just before it) shows the current frame, with the editor drawn over it
-// when it runs.
+// Presentation: the frame loop swaps the window's buffers once every system has run. A
+// direct frame leaves this frame's picture in the window's back buffer, so the swap (and a
+// screenshot taken just before it) shows the current frame; with the editor on, the window
+// holds the editor, with the picture in its viewport.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,9 +49,11 @@ public:
 
     // False when Init found no OpenGL context: the frame then only culls and sorts.
     bool IsReady() const { return ready; }
-    // The off-screen picture (the editor viewport shows it). It holds the last frame drawn
-    // off-screen: set offscreenWanted for every frame it is to show.
+    // The off-screen picture (the editor viewport shows it), first row at the bottom. It
+    // holds the last frame drawn off-screen: set offscreenWanted for every frame it is to show.
     std::uint32_t GetFrameTexture() const { return frameTexture; }
+    // Its size in pixels; zero before the first off-screen frame.
+    glm::ivec2 FrameTextureSize() const { return {targetWidth, targetHeight}; }
     std::uint32_t GetObjectProgram() const { return objectProgram; }
     std::uint32_t GetMatricesBuffer() const { return matricesBuffer; }
     // The camera's view: look-at from the camera position along its front, rolled by the shake.
@@ -72,7 +75,7 @@ public:
         // Sprites the object pass left out as they change no pixel: hidden behind opaque
         // sprites, with a transparent colour filter, or with no visible texel in their window.
         std::uint32_t skippedSprites = 0;
-        // Whether the frame was drawn into the off-screen picture (and copied to the window).
+        // Whether the frame was drawn into the off-screen picture rather than the window.
         bool offscreen = false;
     };
     FrameTimes lastFrameTimes;
@@ -82,9 +85,13 @@ public:
     Signature characterComponents;
     // Draws the debug outlines over the objects, before the lights and text (F3).
     std::function<void()> drawDebug;
-    // Set by whoever shows the off-screen picture besides the window (the editor viewport):
-    // every frame then draws into it.
+    // Set by whoever shows the off-screen picture instead of the window (the editor
+    // viewport): every frame then draws into it, and only into it.
     bool offscreenWanted = false;
+    // The off-screen picture's size in pixels, as it is shown; a side of zero or less takes
+    // the window viewport's size. Read at the start of each off-screen frame; the storage is
+    // made anew only when the size changes.
+    glm::ivec2 offscreenSize{0, 0};
     // Started by a FadeEvent for no entity; stepped once per frame, after the frame is drawn.
     ScreenFade screenFade;
     // Plain draws every sprite whole, one draw each, with the lit program over the whole view:
@@ -95,10 +102,13 @@ private:
     // Zeroes every OpenGL name the system holds; Init makes them anew.
     void ForgetGlObjects();
     void SetFixedState();
-    void CreateTargets();
-    void ResizeTarget();
-    // Binds and clears where this frame draws: the off-screen picture or the window.
+    void CreateTarget();
+    void ResizeTarget(glm::ivec2 size);
+    // Binds and clears where this frame draws: the off-screen picture, through a viewport of
+    // its size, or the window.
     void BeginTarget(bool offscreen);
+    // Gives the window back its framebuffer and viewport after an off-screen frame.
+    void EndTarget(bool offscreen);
     void ObjectPass();
     void WriteCameraMatrices();
     // Selects the lit or unlit object program as the pass's program.
@@ -115,7 +125,6 @@ private:
     float PixelInWorldUnits() const;
     void ForegroundPass();
     void TextPass();
-    void ScreenPass();
     // Steps the screen fade; the end of a fade-out that asks for it requests the level change.
     void StepScreenFade();
     void DrawUIElement(Entity entity);
@@ -128,8 +137,9 @@ private:
     QuadBuffers spriteQuad;
     std::uint32_t framebuffer = 0, frameTexture = 0;
     std::int32_t targetWidth = 0, targetHeight = 0;
-    std::uint32_t screenVertexArray = 0, screenVertexBuffer = 0;
-    std::uint32_t objectProgram = 0, unlitObjectProgram = 0, foregroundProgram = 0, screenProgram = 0;
+    // The window's viewport while an off-screen frame draws through the picture's own.
+    std::int32_t windowViewport[4] = {0, 0, 0, 0};
+    std::uint32_t objectProgram = 0, unlitObjectProgram = 0, foregroundProgram = 0;
     std::uint32_t matricesBuffer = 0;
     struct SpriteUniforms {
         std::int32_t projection = -1, view = -1, transform = -1, colourFilter = -1, uvScale = -1, uvOffset = -1,

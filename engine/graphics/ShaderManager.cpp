@@ -27,7 +27,6 @@ constexpr const char* UNLIT = "UNLIT";
 constexpr ProgramFiles PROGRAMS[] = {
     {"Object Shader", "vertexShader.txt", "fragmentShader.txt"},
     {"Foreground Shader", "vertexForegroundShader.txt", "fragmentShader.txt", UNLIT},
-    {"Screen Shader", "vertexScreenShader.txt", "fragmentScreenShader.txt"},
     {"Debug Shader", "vertexLineShader.txt", "fragmentLineShader.txt"},
     {"Font Shader", "vertexFontShader.txt", "fragmentFontShader.txt"},
     {"Lighting Shader", "vertexLightShader.txt", "fragmentLightShader.txt"},

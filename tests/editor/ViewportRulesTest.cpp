@@ -1,10 +1,11 @@
 // The viewport's rules without a window: the play controls' effect on the run flags, which
-// dropped files load, how the mouse maps onto the game window, and which entities get a
-// gizmo. The window itself is driven through the executable (tests/integration).
+// dropped files load, how the mouse maps onto the game window, the picture's pixel size, and
+// which entities get a gizmo. The window itself is driven through the executable (tests/integration).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "editor/ViewportWindow.h"
@@ -148,6 +149,30 @@ TEST_F(ViewportRulesTest, TheMouseMapsOntoTheGameWindowThroughTheStretchedPictur
     }
     // A collapsed window leaves no picture to map through.
     EXPECT_EQ(MapToGameWindow({300.f, 300.f}, imageMin, {0.f, 400.f}, window), glm::vec2(0.f, 0.f));
+}
+
+TEST_F(ViewportRulesTest, ThePictureIsDrawnWithOnePixelPerShownPixelWithinTheWindowsSize) {
+    const glm::vec2 window{1280.f, 720.f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        glm::vec2 imageSize, scale;
+        glm::ivec2 expected;
+    };
+    const Case cases[] = {
+        {"the first-use layout", {752.f, 397.f}, {1.f, 1.f}, {752, 397}},
+        {"fractions round", {752.4f, 396.6f}, {1.f, 1.f}, {752, 397}},
+        {"a display of two pixels a unit", {400.f, 200.f}, {2.f, 2.f}, {800, 400}},
+        {"larger than the window", {3000.f, 500.f}, {1.f, 1.f}, {1280, 500}},
+        {"collapsed", {0.f, 0.f}, {1.f, 1.f}, {1, 1}},
+        {"negative room", {-20.f, 300.f}, {1.f, 1.f}, {1, 300}},
+        {"not a number", {nan, 300.f}, {1.f, 1.f}, {1, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PicturePixels(c.imageSize, c.scale, window), c.expected);
+    }
+    EXPECT_EQ(PicturePixels({300.f, 200.f}, {1.f, 1.f}, {0.f, 0.f}), glm::ivec2(1, 1)) << "no window yet";
 }
 
 TEST_F(ViewportRulesTest, GizmosGoToSelectedEntitiesWhosePositionLiesInTheViewEdgesIncluded) {

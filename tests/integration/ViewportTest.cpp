@@ -46,6 +46,12 @@ constexpr const char* FIRST_FILE = "300 566";
 constexpr const char* PICTURE_CENTRE = "640 300";
 // The arrow that collapses the "Hierarchy" window, at the left of its title bar.
 constexpr const char* HIERARCHY_COLLAPSE = "10 30";
+// The viewport's resize grip at its bottom-right corner, and where dragging it there leaves
+// the picture half as wide and half as high: 376 x 205 pixels from (264, 93), where the
+// whole picture is 752 x 409. The Crate then lies at the same fraction of the picture.
+constexpr const char* VIEWPORT_GRIP = "1019 505";
+constexpr const char* HALF_SIZE_GRIP = "643 301";
+constexpr const char* CRATE_ON_HALF_PICTURE = "396 195";
 // Screen rectangles of the "Translate" and "Scale" radio buttons and of the Pause button.
 struct Box {
     int x0, y0, x1, y1;
@@ -74,6 +80,28 @@ std::string Drag(int frame, const char* from, const char* to) {
 }
 
 using Vantor::Testing::RegionDifference;
+
+// Pixels of a screenshot inside a rectangle whose colour is neither near black nor near
+// white: a white sprite on black shown sharp, one texel a pixel, has none; a picture scaled
+// on its way to the screen blurs its edges into greys.
+int GreyPixels(const fs::path& path, int x0, int y0, int x1, int y1) {
+    constexpr int DARK = 40, LIGHT = 215;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return -1;
+    int greys = 0;
+    for (int y = y0; y < y1 && y < height; ++y)
+        for (int x = x0; x < x1 && x < width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int value = pixels[(static_cast<std::size_t>(y) * width + x) * 3 + c];
+                if (value > DARK && value < LIGHT) {
+                    ++greys;
+                    break;
+                }
+            }
+    stbi_image_free(pixels);
+    return greys;
+}
 
 // The mean colour (R, G, B) of a screenshot inside a rectangle.
 std::array<double, 3> MeanColour(const fs::path& path, int x0, int y0, int x1, int y1) {
@@ -280,6 +308,32 @@ TEST_F(ViewportTest, AClickOnThePictureSelectsWithTheHierarchyCollapsed) {
         << errors;
     EXPECT_GT(RegionDifference(folder / "open.png", folder / "collapsed.png", 0, 60, 250, 300), 5.0)
         << "the hierarchy's list is gone";
+    EXPECT_TRUE(Named(LevelEntities("picked.json"), "Crate")->selected);
+    EXPECT_FALSE(Named(LevelEntities("picked.json"), "Ball")->selected);
+}
+
+// The picture is drawn at the size the viewport shows it, with the world area the window
+// shows: made smaller, it shows the same scene sharp at half the size, and a click on the
+// Crate where it now lies selects it (the mouse maps through the picture, not its pixels).
+TEST_F(ViewportTest, AResizedViewportShowsTheSameViewSharpAndPicksThroughIt) {
+    const std::string script = Drag(2, VIEWPORT_GRIP, HALF_SIZE_GRIP) + Click(14, CRATE_ON_HALF_PICTURE);
+    ASSERT_EQ(Run(script, 22, {"--screenshot", "1:whole.png", "--screenshot", "12:half.png", "--dump", "20:picked.json"}),
+              0)
+        << errors;
+    struct View {
+        const char* shot;
+        int crateX, crateY;  // the Crate's centre on the screen
+        int half;            // half its side on the screen, and a margin of black around it
+    };
+    for (const View& view : {View{"whole.png", 527, 297, 28 + 12}, View{"half.png", 396, 195, 14 + 10}}) {
+        SCOPED_TRACE(view.shot);
+        const fs::path shot = folder / view.shot;
+        const int x = view.crateX, y = view.crateY, reach = view.half;
+        EXPECT_GT(MeanColour(shot, x - 5, y - 5, x + 5, y + 5)[0], 230.0) << "the Crate's white at its centre";
+        EXPECT_LT(MeanColour(shot, x - reach - 4, y - 4, x - reach, y + 4)[0], 20.0) << "black left of it";
+        EXPECT_LT(MeanColour(shot, x + reach, y - 4, x + reach + 4, y + 4)[0], 20.0) << "black right of it";
+        EXPECT_EQ(GreyPixels(shot, x - reach, y - reach, x + reach, y + reach), 0) << "its edges are sharp";
+    }
     EXPECT_TRUE(Named(LevelEntities("picked.json"), "Crate")->selected);
     EXPECT_FALSE(Named(LevelEntities("picked.json"), "Ball")->selected);
 }

@@ -1,5 +1,5 @@
-// Where a frame is drawn (straight into the window, or off-screen and copied) and the
-// release of the renderer's OpenGL objects at shutdown.
+// Where a frame is drawn (straight into the window, or into the off-screen picture at the
+// size it is shown) and the release of the renderer's OpenGL objects at shutdown.
 #include <algorithm>
 #include <random>
 
@@ -41,7 +41,7 @@ protected:
     }
 
     // Renders two frames, starting a screen fade first when `fade` is set, and gives the
-    // window's picture. The fade restarts each time, so both paths see the same fade steps.
+    // frame's picture. The fade restarts each time, so both paths see the same fade steps.
     Picture RenderWith(bool offscreenWanted, bool fade) {
         graphics->offscreenWanted = offscreenWanted;
         graphics->screenFade.active = false;
@@ -83,10 +83,51 @@ TEST_F(FrameTargetTest, DirectFramesShowTheSamePictureAsTheOffScreenPath) {
         EXPECT_GT(direct.CountNonBlack(), static_cast<size_t>(c.viewport.x * c.viewport.y / 2));
         EXPECT_EQ(direct.CountDifferences(offscreen, c.viewport), 0u);
     }
-    // The screen pass shows the off-screen picture unchanged.
-    EXPECT_EQ(RenderWith(true, false).CountDifferences(Picture(graphics->GetFrameTexture())), 0u);
     // The fade makes the picture differ from the plain one, so the fade case compared faded frames.
     EXPECT_GT(RenderWith(false, false).CountDifferences(RenderWith(false, true)), 0u);
+}
+
+// The editor shows the picture in a viewport of its own size: the off-screen frame is drawn
+// at that size, with the same world area as the window shows (stretched when the aspects
+// differ), and leaves the window's picture and viewport to the editor.
+TEST_F(FrameTargetTest, AnOffScreenFrameShowsTheWindowsViewAtTheSizeAsked) {
+    Window::Main()->Show();
+    MakeScene();
+    // Marks just inside the view's four corners: a picture showing less of the world misses
+    // them, one showing more has them away from the corners.
+    const glm::vec2 corners[] = {{-960.f, -530.f}, {960.f, -530.f}, {-960.f, 530.f}, {960.f, 530.f}};
+    const glm::vec4 cornerColours[] = {{1.f, 0.f, 1.f, 1.f}, {0.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}, {1.f, .5f, 0.f, 1.f}};
+    for (int k = 0; k < 4; ++k) MakeSprite(corners[k], {80.f, 60.f}, 9, cornerColours[k]);
+    const Picture direct = RenderWith(false, false);
+    struct Case {
+        const char* name;
+        glm::ivec2 asked, made;
+    };
+    const Case cases[] = {
+        {"half the window", {WIDTH / 2, HEIGHT / 2}, {WIDTH / 2, HEIGHT / 2}},
+        {"another aspect", {500, 500}, {500, 500}},
+        {"no size asked: the window's", {0, 0}, {WIDTH, HEIGHT}},
+    };
+    const glm::vec2 inside[] = {{0.f, -450.f}, {-450.f, -150.f}, {-100.f, 150.f}, {400.f, -300.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClearColor(0.5f, 0.5f, 0.5f, 1.f);  // the editor's own picture in the window
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Picture editor = Picture::OfWindow();
+        graphics->offscreenSize = c.asked;
+        const Picture offscreen = RenderWith(true, false);
+        EXPECT_EQ(offscreen.Size(), c.made);
+        EXPECT_EQ(graphics->FrameTextureSize(), c.made);
+        for (int k = 0; k < 4; ++k) EXPECT_TRUE(offscreen.At(corners[k]).Near(ToRgb(cornerColours[k]))) << k;
+        for (glm::vec2 point : inside) EXPECT_TRUE(offscreen.At(point).Near(direct.At(point), 2)) << point.x << ", " << point.y;
+        EXPECT_EQ(Picture::OfWindow().CountDifferences(editor), 0u);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(glm::ivec4(viewport[0], viewport[1], viewport[2], viewport[3]), glm::ivec4(0, 0, WIDTH, HEIGHT));
+        GLint bound = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0);
+    }
 }
 
 TEST_F(FrameTargetTest, ADirectFrameAfterAnOffScreenOneKeepsNothingOfIt) {
@@ -149,7 +190,7 @@ TEST_F(FrameTargetTest, ShutdownReleasesTheGlObjectsAndInitBuildsThemAfresh) {
     const GLuint spriteArray = TextureManager::Instance().GetTexture(WHITE_IMAGE).array;
     const GLuint glyphTexture = font->glyphs.at('F').textureId;
     const GLuint textures[] = {spriteArray, graphics->GetFrameTexture(), glyphTexture};
-    const GLuint programs[] = {graphics->GetObjectProgram(), ShaderManager::Instance().GetShader("Screen Shader"),
+    const GLuint programs[] = {graphics->GetObjectProgram(), ShaderManager::Instance().GetShader("Lighting Shader"),
                                font->program};
     const GLuint buffers[] = {graphics->GetMatricesBuffer(), font->vertexBuffer};
     const GLuint fontVertexArray = font->vertexArray;

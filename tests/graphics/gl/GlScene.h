@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <GL/glew.h>
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/AppState.h"
 #include "engine/core/CameraState.h"
@@ -47,22 +49,26 @@ inline Rgb ToRgb(glm::vec3 colour) {
             static_cast<int>(std::lround(colour.b * 255))};
 }
 
-// A picture of the last frame, addressed in world coordinates.
+// A picture of the last frame, addressed in world coordinates: whatever its size, it shows
+// the camera's view.
 class Picture {
 public:
-    // The off-screen picture held by `texture`.
-    explicit Picture(std::uint32_t texture) : Picture() {
+    // The off-screen picture held by `texture`, at the texture's size.
+    explicit Picture(std::uint32_t texture) {
         // llvmpipe may still be drawing into the texture; reading it does not wait for that.
         glFinish();
         glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size.x);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &size.y);
+        pixels.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        if (!pixels.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-    // The window's back buffer: what the next swap shows, whichever way the frame was drawn.
+    // The window's back buffer: what the next swap shows.
     static Picture OfWindow() {
-        Picture picture;
+        Picture picture({WIDTH, HEIGHT});
         glFinish();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
@@ -71,19 +77,22 @@ public:
         return picture;
     }
 
-    static glm::ivec2 ToPixel(glm::vec2 world) {
+    // The pixel of a picture of `size` pixels (the window's by default) that shows `world`.
+    static glm::ivec2 ToPixel(glm::vec2 world, glm::ivec2 size = {WIDTH, HEIGHT}) {
         const CameraState& camera = CameraState::Instance();
         const glm::vec2 local = world - camera.position;
-        return {static_cast<int>(std::floor((local.x / (2 * appState.viewHalfWidth) + 0.5f) * WIDTH)),
-                static_cast<int>(std::floor((local.y / (2 * appState.viewHalfHeight) + 0.5f) * HEIGHT))};
+        return {static_cast<int>(std::floor((local.x / (2 * appState.viewHalfWidth) + 0.5f) * size.x)),
+                static_cast<int>(std::floor((local.y / (2 * appState.viewHalfHeight) + 0.5f) * size.y))};
     }
 
+    glm::ivec2 Size() const { return size; }
+
     Rgb AtPixel(glm::ivec2 pixel) const {
-        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= WIDTH || pixel.y >= HEIGHT) return {-1, -1, -1};
-        const size_t index = (static_cast<size_t>(pixel.y) * WIDTH + static_cast<size_t>(pixel.x)) * 3;
+        if (pixel.x < 0 || pixel.y < 0 || pixel.x >= size.x || pixel.y >= size.y) return {-1, -1, -1};
+        const size_t index = (static_cast<size_t>(pixel.y) * static_cast<size_t>(size.x) + static_cast<size_t>(pixel.x)) * 3;
         return {pixels[index], pixels[index + 1], pixels[index + 2]};
     }
-    Rgb At(glm::vec2 world) const { return AtPixel(ToPixel(world)); }
+    Rgb At(glm::vec2 world) const { return AtPixel(ToPixel(world, size)); }
 
     size_t CountNonBlack() const {
         size_t lit = 0;
@@ -91,22 +100,24 @@ public:
         return lit;
     }
 
-    // Number of pixels whose colour differs from `other`'s, within the `size` pixels at the
-    // bottom left (the whole picture by default).
-    size_t CountDifferences(const Picture& other, glm::ivec2 size = {WIDTH, HEIGHT}) const {
+    // Number of pixels whose colour differs from `other`'s, within the `region` pixels at the
+    // bottom left (the whole picture by default). A pixel only one of them has differs.
+    size_t CountDifferences(const Picture& other, glm::ivec2 region = {0, 0}) const {
+        if (region.x <= 0 || region.y <= 0) region = glm::max(size, other.size);
         size_t differences = 0;
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 3;
-                differences += pixels[i] != other.pixels[i] || pixels[i + 1] != other.pixels[i + 1] ||
-                               pixels[i + 2] != other.pixels[i + 2];
+        for (int y = 0; y < region.y; ++y)
+            for (int x = 0; x < region.x; ++x) {
+                const Rgb a = AtPixel({x, y}), b = other.AtPixel({x, y});
+                differences += a.r != b.r || a.g != b.g || a.b != b.b;
             }
         return differences;
     }
 
 private:
-    Picture() : pixels(static_cast<size_t>(WIDTH) * HEIGHT * 3) {}
+    explicit Picture(glm::ivec2 pictureSize)
+        : size(pictureSize), pixels(static_cast<size_t>(pictureSize.x) * static_cast<size_t>(pictureSize.y) * 3) {}
 
+    glm::ivec2 size{0, 0};
     std::vector<unsigned char> pixels;
 };
 
@@ -132,6 +143,7 @@ protected:
         // Tests in one process share the systems; start each without a screen fade.
         graphics->screenFade.active = false;
         graphics->offscreenWanted = false;
+        graphics->offscreenSize = {0, 0};
         ControlledCharacter::Instance().facing = 1.f;
         World().GetSystem<DebugDrawSystem>()->debugEnabled = false;
     }
@@ -153,10 +165,11 @@ protected:
         return entity;
     }
 
-    // Draws `frames` frames (the first one also writes the matrices the next one uses).
+    // Draws `frames` frames (the first one also writes the matrices the next one uses) and
+    // gives the last one's picture: the off-screen one when it was drawn there, else the window's.
     Picture Render(int frames = 2) {
         for (int i = 0; i < frames; ++i) graphics->Update();
-        return Picture::OfWindow();
+        return graphics->lastFrameTimes.offscreen ? Picture(graphics->GetFrameTexture()) : Picture::OfWindow();
     }
 
     std::shared_ptr<GraphicsSystem> graphics;

@@ -336,7 +336,7 @@ TEST_F(OverlayPassTest, ShaderErrorsAreReportedWithTheirSource) {
               std::string::npos)
         << output;
     EXPECT_NE(output.find("Shader Missing Shader not found!"), std::string::npos);
-    EXPECT_NE(output.find("Error: Could not open shader file " + folder + "vertexScreenShader.txt"), std::string::npos);
+    EXPECT_NE(output.find("Error: Could not open shader file " + folder + "vertexLightShader.txt"), std::string::npos);
 }
 
 TEST_F(OverlayPassTest, TheOffScreenPictureFollowsTheWindowSize) {

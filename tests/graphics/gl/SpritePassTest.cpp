@@ -313,13 +313,15 @@ TEST_F(SpritePassTest, BatchesSpanningTexturesGiveTheSinglePicture) {
 
 // A lit frame is drawn unlit and only the box around the lights again with them: the
 // picture must be the one the lit program gives when it draws every sprite, wherever the
-// lights stand, however far they reach and however the camera is rolled.
+// lights stand, however far they reach, however the camera is rolled and whatever size the
+// picture is drawn at.
 TEST_F(SpritePassTest, LitBoxRedrawGivesThePictureOfTheLitProgram) {
     struct Case {
         const char* name;
         std::vector<glm::vec3> lights;  // x, y, radius
         float roll;
         bool boxed;  // whether the lights leave part of the view to the unlit draw
+        glm::ivec2 offscreen{0, 0};  // the off-screen picture's size; none for the window
     };
     const Case cases[] = {
         {"one small light", {{-300.f, 100.f, 150.f}}, 0.f, true},
@@ -327,11 +329,14 @@ TEST_F(SpritePassTest, LitBoxRedrawGivesThePictureOfTheLitProgram) {
         {"two lights far apart", {{-500.f, -300.f, 120.f}, {600.f, 250.f, 200.f}}, 0.f, true},
         {"a rolled camera", {{200.f, 0.f, 180.f}}, 0.3f, true},
         {"a light over the whole view", {{0.f, 0.f, 3000.f}}, 0.f, false},
+        {"two lights, off-screen at 700 x 300", {{-500.f, -300.f, 120.f}, {600.f, 250.f, 200.f}}, 0.f, true, {700, 300}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         SetUpTestWorld();
         graphics = World().GetSystem<GraphicsSystem>();
+        graphics->offscreenWanted = test.offscreen.x > 0;
+        graphics->offscreenSize = test.offscreen;
         CameraState::Instance().shakeRoll = test.roll;
         std::mt19937 random(5);
         std::uniform_real_distribution<float> x(-1000.f, 1000.f), y(-560.f, 560.f), size(40.f, 400.f), unit(0.f, 1.f);
@@ -354,6 +359,7 @@ TEST_F(SpritePassTest, LitBoxRedrawGivesThePictureOfTheLitProgram) {
         Render();
         EXPECT_EQ(graphics->lastFrameTimes.litBoxDraws > 0, test.boxed);
         const auto [boxed, single] = RenderBatchedAndSingle();
+        if (test.offscreen.x > 0) EXPECT_EQ(boxed.Size(), test.offscreen);
         EXPECT_EQ(boxed.CountDifferences(single), 0u);
         // The lights did brighten the picture.
         for (Entity light : lights) World().GetComponent<LightComponent>(light).radius = 0.f;
@@ -515,7 +521,7 @@ TEST_F(SpritePassTest, TransparentMarginsOfAnImageAreNotRasterised) {
     EXPECT_TRUE(batched.At({100.f, 50.f}).Near(ToRgb(GREEN))) << batched.At({100.f, 50.f});
     EXPECT_TRUE(batched.At({100.f + 150.f, 50.f}).Near(BLACK)) << batched.At({250.f, 50.f});
 
-    graphics->offscreenWanted = false;  // the copy to the window would count every pixel
+    graphics->offscreenWanted = false;  // counted in the window, as the game draws alone
     Render();
     GLuint query = 0;
     glGenQueries(1, &query);
@@ -556,7 +562,7 @@ TEST_F(SpritePassTest, PartsHiddenUnderOpaqueTexelsAreNotRasterised) {
     EXPECT_EQ(batched.CountDifferences(single), 0u);
     EXPECT_TRUE(batched.At({-300.f, 0.f}).Near({40, 200, 90})) << batched.At({-300.f, 0.f});
 
-    graphics->offscreenWanted = false;  // the copy to the window would count every pixel
+    graphics->offscreenWanted = false;  // counted in the window, as the game draws alone
     Render();
     GLuint query = 0;
     glGenQueries(1, &query);
