@@ -82,7 +82,7 @@ private:
     void StartEngine() {
         EcsWorld& world = World();
         // The editor opens the level as a document to edit: stopped until Play.
-        world.Systems().gameIsRunning = !options.editor;
+        if (!options.editor) world.Systems().Mode().Run();
         world.Systems().editorEnabled = options.editor;
         appState.cheatsEnabled = options.cheats;
         RegisterComponents(world);

@@ -173,9 +173,9 @@ bool WriteWorldDump(const std::string& path, int frame) {
     writer.Key("frame"), writer.Int(frame);
     writer.Key("level"), String(writer, SceneManager::Instance().currentLevel);
     // "running" is the game's play state; the frame loop's own flag is "appRunning".
-    writer.Key("running"), writer.Bool(systems.gameIsRunning);
-    writer.Key("paused"), writer.Bool(systems.gameIsPaused);
-    writer.Key("stepCount"), writer.Int(systems.stepCount);
+    writer.Key("running"), writer.Bool(systems.Mode().Running());
+    writer.Key("paused"), writer.Bool(systems.Mode().Paused());
+    writer.Key("stepCount"), writer.Int(systems.Mode().StepCount());
     writer.Key("appRunning"), writer.Bool(appState.running.load());
     writer.Key("editorEnabled"), writer.Bool(systems.editorEnabled);
     writer.Key("timeScale"), Number(writer, appState.timeScale);

@@ -22,8 +22,7 @@ namespace {
 
 void LeavePlay() {
     SystemManager& systems = World().Systems();
-    systems.gameIsRunning = false;
-    systems.gameIsPaused = false;
+    systems.Mode().Stop();
 }
 
 // A submenu with one item per level name; returns the chosen one or nothing.
@@ -83,7 +82,7 @@ void DeleteSelected() {
 void ImGuiEditorFile::Update() {
     if (!EditorWindowManager::Instance().MenuBarOpen() || !ImGui::BeginMenu("File")) return;
     SceneManager& scenes = SceneManager::Instance();
-    const bool stopped = !World().Systems().gameIsRunning;
+    const bool stopped = !World().Systems().Mode().Running();
     if (ImGui::MenuItem("New Scene")) NewScene();
     std::string chosen;
     if (LevelSubmenu("Open Scene", true, chosen)) {

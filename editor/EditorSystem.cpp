@@ -44,8 +44,8 @@ void RouteInput() {
     const SystemManager& systems = World().Systems();
     const EditorWindowManager& manager = EditorWindowManager::Instance();
     const bool editing = systems.editorEnabled;
-    input->gameHasMouse = !editing || (systems.gameIsRunning && manager.gamePictureHovered);
-    input->gameHasKeys = !editing || (systems.gameIsRunning && manager.viewportFocused && !manager.TypingText());
+    input->gameHasMouse = !editing || (systems.Mode().Running() && manager.gamePictureHovered);
+    input->gameHasKeys = !editing || (systems.Mode().Running() && manager.viewportFocused && !manager.TypingText());
 }
 
 std::vector<Entity> SelectedEntities() {

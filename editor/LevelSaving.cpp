@@ -66,7 +66,7 @@ bool LevelSaving::Save(const std::string& name) {
         return false;
     }
     Hold(name);
-    if (World().Systems().gameIsRunning)
+    if (World().Systems().Mode().Running())
         EditorLog("saved \"" + name + "\" as it was when play started (changes made while playing are not saved)");
     else
         EditorLog("saved \"" + name + "\"");
@@ -80,7 +80,7 @@ void LevelSaving::KeepDocument() {
 
 bool LevelSaving::Write(const std::string& name) {
     SceneManager& scenes = SceneManager::Instance();
-    if (!World().Systems().gameIsRunning) return scenes.SaveLevel(name);
+    if (!World().Systems().Mode().Running()) return scenes.SaveLevel(name);
     if (!documentHeld) {
         std::cerr << "the level could not be kept as it was when play started; Stop, then save\n";
         return false;

@@ -41,7 +41,7 @@ void PickingSystem::Receive(Event& event) {
 
 bool PickingSystem::EditorPicks() {
     const SystemManager& systems = World().Systems();
-    return systems.editorEnabled && !systems.gameIsRunning;
+    return systems.editorEnabled && !systems.Mode().Running();
 }
 
 Entity PickingSystem::Pick(glm::vec2 cursor, const AABB& view, bool uiOnly) const {

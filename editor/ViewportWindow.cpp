@@ -49,9 +49,9 @@ const ImVec2 PICTURE_UV_BOTTOM_RIGHT{1.f, 0.f};
 
 SystemManager& Systems() { return World().Systems(); }
 
-bool Running() { return Systems().gameIsRunning; }
+bool Running() { return Systems().Mode().Running(); }
 
-bool Editing() { return !Systems().gameIsRunning || Systems().gameIsPaused; }
+bool Editing() { return !Systems().Mode().Running() || Systems().Mode().Paused(); }
 
 // The camera as play starts: the level's own zoom, at the player's start.
 void PlaceCameraForPlay() {
@@ -84,8 +84,7 @@ void RestorePlayerState(PlayerStatus& player, const PlayerStatus& start) {
 }
 
 void ReturnToEditing() {
-    Systems().gameIsRunning = false;
-    Systems().gameIsPaused = false;
+    Systems().Mode().Stop();
     appState.timeScale = 1.f;
 }
 
@@ -99,7 +98,7 @@ int PushButtonColours(const ImVec4& button, const ImVec4& hovered, const ImVec4&
 
 int PushPlayStateColours(bool pauseButton) {
     if (!Running()) return PushButtonColours(STOPPED_BUTTON, STOPPED_HOVERED, STOPPED_ACTIVE);
-    if (pauseButton && Systems().gameIsPaused) return PushButtonColours(PAUSED_BUTTON, PAUSED_HOVERED, PAUSED_HOVERED);
+    if (pauseButton && Systems().Mode().Paused()) return PushButtonColours(PAUSED_BUTTON, PAUSED_HOVERED, PAUSED_HOVERED);
     return 0;
 }
 
@@ -133,7 +132,7 @@ bool PressPlay() {
     LevelSaving::Instance().KeepDocument();
     KeepPlayerStart();
     PlaceCameraForPlay();
-    Systems().gameIsRunning = true;
+    Systems().Mode().Run();
     return true;
 }
 
@@ -142,13 +141,13 @@ void PressPlayWithoutSaving() {
     LevelSaving::Instance().KeepDocument();
     KeepPlayerStart();
     PlaceCameraForPlay();
-    Systems().gameIsRunning = true;
+    Systems().Mode().Run();
 }
 
 void KeepPlayerStart() { playerStart = PlayerStatus::Instance(); }
 
 void PressPause() {
-    if (Running()) Systems().gameIsPaused = !Systems().gameIsPaused;
+    if (Running()) Systems().Mode().TogglePause();
 }
 
 void PressStop() {
@@ -161,13 +160,7 @@ void PressStop() {
     RestorePlayerState(PlayerStatus::Instance(), start);
 }
 
-// A request made while not paused would wait in the flags and fire at the next pause.
-void PressStep() {
-    SystemManager& systems = Systems();
-    if (!systems.gameIsRunning || !systems.gameIsPaused) return;
-    systems.stepRequested = true;
-    if (systems.stepCount != 0) systems.stepsRemaining = systems.stepCount;
-}
+void PressStep() { Systems().Mode().RequestSteps(); }
 
 // Levels are told by their folder rather than by their name, so that any level file opens
 // (not only those named "Level N.json") and json files beside them that are no levels (the
@@ -273,8 +266,9 @@ void ImGuiEditorViewport::PlayControls() {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(STEP_COUNT_WIDTH);
     // Typed values are clamped too: a huge count would stall the editor for that many steps.
-    ImGui::SliderInt("Step Count", &Systems().stepCount, MIN_STEP_COUNT, MAX_STEP_COUNT, "%d",
-                     ImGuiSliderFlags_AlwaysClamp);
+    int steps = Systems().Mode().StepCount();
+    if (ImGui::SliderInt("Step Count", &steps, MIN_STEP_COUNT, MAX_STEP_COUNT, "%d", ImGuiSliderFlags_AlwaysClamp))
+        Systems().Mode().SetStepCount(steps);
     ImGui::SameLine();
     if (ImGui::Button("Step")) PressStep();
 

@@ -33,7 +33,8 @@ void PressPause();
 // Loads the current level again from its file and returns to editing with the player's state
 // as play started (only while running).
 void PressStop();
-// Asks the frame loop for stepCount physics steps, only while running and paused.
+// Asks the frame loop for the run mode's step count of physics steps, only while running and
+// paused.
 void PressStep();
 // Keeps the player's state as play starts (a load, Play); Stop gives it back.
 void KeepPlayerStart();

@@ -11,10 +11,10 @@ void GoAfterFade(const std::string& level) { World().Systems().NameNextLevel(lev
 
 void GoToNamedLevel() { World().Systems().StartNamedTransition(); }
 
-void Pause() { World().Systems().gameIsPaused = true; }
+void Pause() { World().Systems().Mode().Pause(); }
 
 void Resume() {
-    World().Systems().gameIsPaused = false;
+    World().Systems().Mode().Resume();
     appState.timeScale = 1.f;
 }
 

@@ -94,7 +94,7 @@ void MenuControllerSystem::Update() {
         TakeChosenKey();
     else
         Navigate();
-    const bool paused = World().Systems().gameIsPaused;
+    const bool paused = World().Systems().Mode().Paused();
     seenScreen = screen;
     seenPaused = paused;
     PlaceMarker();
@@ -228,7 +228,7 @@ void MenuControllerSystem::UpdateMenus() {
         ShowGroups({});
         return;
     }
-    const bool paused = World().Systems().gameIsPaused;
+    const bool paused = World().Systems().Mode().Paused();
     // A pause opens the pause menu unless another screen is open.
     if (paused && screen == MenuScreen::None) screen = MenuScreen::Paused;
     if (!paused && screen == MenuScreen::Paused) screen = MenuScreen::None;
@@ -280,7 +280,7 @@ void MenuControllerSystem::ResumeGame() {
 void MenuControllerSystem::Open(MenuScreen opened) {
     if (menuEntities.empty()) return;
     RequestSound(BUTTON_SOUND, BUTTON_VOLUME);
-    returnScreen = World().Systems().gameIsPaused ? MenuScreen::Paused : MenuScreen::None;
+    returnScreen = World().Systems().Mode().Paused() ? MenuScreen::Paused : MenuScreen::None;
     screen = opened;
     marked = NO_ENTITY;
     UpdateMenus();
@@ -290,7 +290,7 @@ void MenuControllerSystem::Close() {
     if (menuEntities.empty()) return;
     RequestSound(BUTTON_SOUND, BUTTON_VOLUME);
     choosingKey.reset();
-    screen = World().Systems().gameIsPaused ? returnScreen : MenuScreen::None;
+    screen = World().Systems().Mode().Paused() ? returnScreen : MenuScreen::None;
     marked = NO_ENTITY;
     UpdateMenus();
 }
@@ -301,7 +301,7 @@ void MenuControllerSystem::OnKey(int key) {
         WriteTexts();
         return;
     }
-    if (!World().Systems().gameIsRunning || !appState.windowFocused) return;
+    if (!World().Systems().Mode().Running() || !appState.windowFocused) return;
     if (key == KEY_F8) SendEvent(CameraShakeEvent(SHAKE_STRENGTH), {CAMERA_SYSTEM});
 }
 
@@ -309,7 +309,7 @@ void MenuControllerSystem::OnKey(int key) {
 // destroyed earlier in the frame has already left this system. A click while a key is being
 // chosen gives up the choice.
 void MenuControllerSystem::OnPicked(Entity entity) {
-    if (!World().Systems().gameIsRunning || !entities.contains(entity)) return;
+    if (!World().Systems().Mode().Running() || !entities.contains(entity)) return;
     if (choosingKey) {
         choosingKey.reset();
         WriteTexts();
@@ -469,8 +469,8 @@ std::vector<Entity> MenuControllerSystem::Markable() const {
 // level starts nothing by the jump key.
 void MenuControllerSystem::Navigate() {
     const SystemManager& systems = World().Systems();
-    if (!systems.gameIsRunning || !appState.windowFocused) return;
-    const bool paused = systems.gameIsPaused;
+    if (!systems.Mode().Running() || !appState.windowFocused) return;
+    const bool paused = systems.Mode().Paused();
     if (screen != seenScreen || paused != seenPaused) return;
     const auto input = World().GetSystem<InputManager>();
     if (!input) return;
@@ -526,7 +526,7 @@ void MenuControllerSystem::StartGame(const std::string& level) {
         SendEvent(FadeEvent(NO_ENTITY, START_FADE_VELOCITY, true), {GRAPHICS_SYSTEM});
         status.startFadeSent = true;
     }
-    systems.gameIsRunning = true;
+    systems.Mode().Run();
     status.indicatorsVisible = true;
     screen = MenuScreen::None;
     UpdateMenus();

@@ -160,8 +160,7 @@ bool SceneManager::SaveLevelKeys(const std::string& name, const std::vector<Memb
 void SceneManager::ReloadLevel() {
     LoadLevel(currentLevel);
     SystemManager& systems = World().Systems();
-    systems.gameIsRunning = false;
-    systems.gameIsPaused = false;
+    systems.Mode().Stop();
     appState.timeScale = 1.f;
 }
 

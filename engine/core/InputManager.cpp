@@ -80,12 +80,12 @@ void InputManager::Send(Event& event, bool triggered, int key) {
     static const Receivers HELD_STOPPED = MakeReceivers({MENU_CONTROLLER_SYSTEM, PHYSICS_SYSTEM, CAMERA_SYSTEM});
 
     const SystemManager& systems = World().Systems();
-    const bool playing = systems.gameIsRunning && !systems.gameIsPaused;
-    const bool paused = systems.gameIsRunning && systems.gameIsPaused;
+    const bool playing = systems.Mode().Running() && !systems.Mode().Paused();
+    const bool paused = systems.Mode().Running() && systems.Mode().Paused();
     if (!GameOwns(key)) {
         if (triggered)
-            event.receivers = systems.gameIsRunning ? EDITOR_TRIGGERED_RUNNING : EDITOR_TRIGGERED_STOPPED;
-        else if (systems.gameIsRunning)
+            event.receivers = systems.Mode().Running() ? EDITOR_TRIGGERED_RUNNING : EDITOR_TRIGGERED_STOPPED;
+        else if (systems.Mode().Running())
             return;
         else
             event.receivers = EDITOR_HELD_STOPPED;
@@ -143,7 +143,7 @@ void InputManager::DispatchKeyEvents() {
 void InputManager::DetectDoubleClick() {
     clickTimer += frameDelta;
     if (current[KEY_LMB] == 0) return;
-    if (held[KEY_LMB] == 0 && clickTimer < DOUBLE_CLICK_TIME && (gameHasMouse || !World().Systems().gameIsRunning)) {
+    if (held[KEY_LMB] == 0 && clickTimer < DOUBLE_CLICK_TIME && (gameHasMouse || !World().Systems().Mode().Running())) {
         MouseDoubleClickEvent event(KEY_LMB);
         event.receivers = MakeReceivers({PICKING_SYSTEM});
         EventDispatcher::Instance().DispatchEvent(event);

@@ -110,17 +110,17 @@ void SystemManager::Update() {
         return;
     }
 
-    if (gameIsPaused && stepRequested) {
-        for (; stepsRemaining > 0; --stepsRemaining)
+    if (mode.Paused() && mode.StepRequested()) {
+        while (mode.TakeStep())
             for (int pass = 0; pass < appState.frameSteps; ++pass) RunSystem(PHYSICS_SYSTEM);
-        stepRequested = false;
+        mode.EndSteps();
         return;
     }
 
     // While stopped the scene is the level document being edited: the systems that change
     // what a save writes (the scripts, souls and the player) wait for play.
     RunSystem(INPUT_MANAGER);
-    if (gameIsRunning)
+    if (mode.Running())
         for (int id : {LOGIC_SYSTEM, SOUL_SYSTEM, PLAYER_CONTROLLER_SYSTEM}) RunSystem(id);
     for (int id : {CURSOR_SYSTEM, PICKING_SYSTEM, MENU_CONTROLLER_SYSTEM}) RunSystem(id);
 

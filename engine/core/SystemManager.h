@@ -1,6 +1,6 @@
 #pragma once
 // Owns the systems, keeps their entity sets in step with the signatures, runs them in their
-// fixed order every frame, and carries the run-mode flags and the timed level transition.
+// fixed order every frame (which ones by the run mode), and carries the timed level transition.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "RunMode.h"
 #include "System.h"
 
 namespace Vantor {
@@ -97,7 +98,10 @@ public:
     void ShutdownAll();
     void Update();
 
-    bool IsPlaying() const { return gameIsRunning && !gameIsPaused; }
+    // Stopped, running or paused, and the editor's steps; the frame order follows it.
+    RunMode& Mode() { return mode; }
+    const RunMode& Mode() const { return mode; }
+    bool IsPlaying() const { return mode.Playing(); }
 
     // ---- the level change: what the frame loop loads instead of running the systems ----
     // Loads `levelName` after `delay` seconds of real time; with `repeat` it loads once more
@@ -116,17 +120,13 @@ public:
 
     TransitionHooks transitionHooks;
 
-    bool gameIsRunning = false;
-    bool gameIsPaused = false;
-    bool stepRequested = false;
     bool editorEnabled = false;
-    std::int32_t stepCount = 1;
-    std::int32_t stepsRemaining = 0;
     // Wall time each system's updates took in the last frame, in nanoseconds, by SystemID
     // (the editor's profiler shows them).
     std::array<std::int64_t, SYSTEM_COUNT> updateNanoseconds{};
 
 private:
+    RunMode mode;
     bool transitionPending = false;
     bool transitionRepeat = false;
     float transitionTimer = 0.f;

@@ -42,7 +42,7 @@ void LightingSystem::DrawLights() {
 
 void LightingSystem::DrawMarkers() {
     EcsWorld& world = World();
-    if (world.Systems().gameIsRunning) return;
+    if (world.Systems().Mode().Running()) return;
     glUseProgram(lightingProgram);
     glBindVertexArray(quad.vertexArray);
     glBindBuffer(GL_UNIFORM_BUFFER, matricesBuffer);

@@ -32,8 +32,9 @@ protected:
         input.Init();
         input.SetDevice(&keys);
         SystemManager& systems = World().Systems();
-        systems.gameIsRunning = true;
-        systems.gameIsPaused = false;
+        systems.Mode().Stop();
+        if (true) systems.Mode().Run();
+        if (false) systems.Mode().Pause();
         appState.windowFocused = true;
         frameDelta = 1.f / 60.f;
     }
@@ -101,7 +102,7 @@ TEST_F(InputManagerTest, DoubleClickNeedsANewPressWithinAFifthOfASecond) {
 }
 
 TEST_F(InputManagerTest, ReceiversFollowTheRunMode) {
-    World().Systems().gameIsPaused = true;
+    World().Systems().Mode().Pause();
     const auto paused = Frame({KEY_ESCAPE});
     EXPECT_EQ(Heard(8, paused), (std::vector<std::string>{"KeyTriggeredEvent: 40"}));
     EXPECT_TRUE(Heard(7, paused).empty());
@@ -110,7 +111,7 @@ TEST_F(InputManagerTest, ReceiversFollowTheRunMode) {
     const auto pausedHeld = Frame({KEY_ESCAPE});
     EXPECT_EQ(pausedHeld, (std::vector<std::string>{"9:KeyPressEvent: 40 with 1 repeats."}));
 
-    World().Systems().gameIsRunning = false;  // stopped: menus and camera hear held keys too
+    World().Systems().Mode().Stop();  // stopped: menus and camera hear held keys too
     const auto stoppedHeld = Frame({KEY_ESCAPE});
     EXPECT_EQ(stoppedHeld, (std::vector<std::string>{"8:KeyPressEvent: 40 with 1 repeats.",
                                                      "9:KeyPressEvent: 40 with 1 repeats.",
@@ -145,7 +146,7 @@ TEST_F(InputManagerTest, InputTheGameDoesNotOwnReachesOnlyTheEditorsListeners) {
     EXPECT_EQ(Frame({KEY_LMB}), (std::vector<std::string>{"24:KeyTriggeredEvent: 71"}));
     EXPECT_EQ(Heard(7, Frame({KEY_A})), (std::vector<std::string>{"KeyTriggeredEvent: 10"})) << "keys are the game's";
 
-    World().Systems().gameIsRunning = false;
+    World().Systems().Mode().Stop();
     input.gameHasKeys = false;
     Frame({});
     const auto stopped = Frame({KEY_LEFT});

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         calls.clear();
         RegisterProbes(manager, std::make_integer_sequence<int, SYSTEM_COUNT>{});
-        manager.gameIsRunning = true;
+        manager.Mode().Run();
         manager.transitionHooks.loadLevel = [this](const std::string& name) { loads.push_back(name); };
         appState.frameSteps = 1;
         stepIndex = 0;
@@ -72,7 +72,7 @@ TEST_F(SystemManagerTest, PerFrameOrderAroundTheSteps) {
 }
 
 TEST_F(SystemManagerTest, StoppedGameSkipsScriptsAndSimulationButKeepsTheRest) {
-    manager.gameIsRunning = false;
+    manager.Mode().Stop();
     manager.Update();
     for (const char* skipped : {"1", "2", "7", "3", "4", "14", "21", "9"}) EXPECT_EQ(Count(skipped), 0) << skipped;
     for (const char* kept : {"23", "16", "11", "19", "13"}) EXPECT_EQ(Count(kept), 1) << kept;
@@ -87,15 +87,16 @@ TEST_F(SystemManagerTest, ZeroStepFrameStillRunsPerFrameSystems) {
 }
 
 TEST_F(SystemManagerTest, StepWhilePausedRunsOnlyPhysics) {
-    manager.gameIsPaused = true;
-    manager.stepRequested = true;
-    manager.stepsRemaining = 5;
+    manager.Mode().Run();
+    manager.Mode().Pause();
+    manager.Mode().SetStepCount(5);
+    manager.Mode().RequestSteps();
     appState.frameSteps = 2;
     manager.Update();
     EXPECT_EQ(Count("9"), 10);
     EXPECT_EQ(calls.size(), 10u);
-    EXPECT_FALSE(manager.stepRequested);
-    EXPECT_EQ(manager.stepsRemaining, 0);
+    EXPECT_FALSE(manager.Mode().StepRequested());
+    EXPECT_EQ(manager.Mode().StepsRemaining(), 0);
 }
 
 TEST_F(SystemManagerTest, TransitionCountsDownThenLoadsInTheSixthFrame) {

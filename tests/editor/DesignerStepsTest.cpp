@@ -51,7 +51,7 @@ protected:
         Testing::SetUpTestWorld();
         EditorHistory().Clear();
         ConsoleLines().clear();
-        World().Systems().gameIsRunning = false;  // editing
+        World().Systems().Mode().Stop();  // editing
     }
 
     static Entity Make(const std::string& name) {
@@ -218,7 +218,7 @@ TEST_F(DocumentTest, ASaveWhileTheGameRunsWritesTheLevelAsPlayFoundIt) {
     const std::string saved = ReadAll(Level("Level 5.json"));
     ASSERT_NE(saved.find("Name{Crate}"), std::string::npos);
 
-    World().Systems().gameIsRunning = true;
+    World().Systems().Mode().Run();
     LevelSaving::Instance().KeepDocument();
     // What the game does while it plays: a script moves the crate, another renames it.
     World().GetComponent<TransformComponent>(crate).position = {123.f, 456.f};
@@ -241,7 +241,7 @@ TEST_F(DocumentTest, NewSceneStartsAnEmptyHistoryWithTheCrosshairAndTheMenus) {
     for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
         EXPECT_TRUE(menus->SlotEntity(slot) != NO_ENTITY);
     EXPECT_EQ(World().GetHierarchyInfo(menus->SlotEntity(0)).name, "crosshair");
-    EXPECT_FALSE(World().Systems().gameIsRunning);
+    EXPECT_FALSE(World().Systems().Mode().Running());
 }
 
 TEST_F(DocumentTest, AFailedSaveSaysWhyInTheConsole) {

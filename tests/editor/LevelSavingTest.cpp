@@ -28,7 +28,7 @@ class LevelSavingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Testing::SetUpTestWorld();
-        World().Systems().gameIsRunning = false;  // editing: a save writes the scene
+        World().Systems().Mode().Stop();  // editing: a save writes the scene
         folder = fs::path(::testing::TempDir()) / ("vantor-saving-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Resources/Levels");

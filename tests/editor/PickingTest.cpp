@@ -117,7 +117,7 @@ TEST_F(PickingTest, LeftClicksReachTheMenusAndTheEditorOnlyWhileItEditsAStoppedG
     systems.editorEnabled = true;
     Click({0.f, 0.f});  // still running: the editor stays out
     EXPECT_EQ(heard.size(), 2u);
-    systems.gameIsRunning = false;
+    systems.Mode().Stop();
     Click({0.f, 0.f});
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[2].listener, MENU_CONTROLLER_SYSTEM);
@@ -132,7 +132,7 @@ TEST_F(PickingTest, DoubleClicksPickVisibleUIElementsForTheEditorOnly) {
     DoubleClick({0.f, 0.f});
     EXPECT_TRUE(heard.empty());  // editor off
     World().Systems().editorEnabled = true;
-    World().Systems().gameIsRunning = false;
+    World().Systems().Mode().Stop();
     DoubleClick({0.f, 0.f});
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].listener, EDITOR_SYSTEM);

@@ -23,13 +23,14 @@ class ViewportRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetUpTestWorld();
-        World().Systems().stepsRemaining = 0;
-        World().Systems().stepCount = 5;
+        World().Systems().Mode() = RunMode{};
+        World().Systems().Mode().SetStepCount(5);
     }
     static SystemManager& Systems() { return World().Systems(); }
     static void SetPlayState(bool running, bool paused) {
-        Systems().gameIsRunning = running;
-        Systems().gameIsPaused = paused;
+        Systems().Mode().Stop();
+        if (running) Systems().Mode().Run();
+        if (paused) Systems().Mode().Pause();
     }
 };
 
@@ -38,19 +39,19 @@ TEST_F(ViewportRulesTest, StepIsTakenOnlyWhilePausedSoNoRequestWaitsForTheNextPa
         bool running, paused, requested;
     };
     for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{true, true, true}}) {
+        Systems().Mode() = RunMode{};
+        Systems().Mode().SetStepCount(5);
         SetPlayState(c.running, c.paused);
-        Systems().stepRequested = false;
-        Systems().stepsRemaining = 0;
         PressStep();
-        EXPECT_EQ(Systems().stepRequested, c.requested) << c.running << c.paused;
-        EXPECT_EQ(Systems().stepsRemaining, c.requested ? 5 : 0) << c.running << c.paused;
+        EXPECT_EQ(Systems().Mode().StepRequested(), c.requested) << c.running << c.paused;
+        EXPECT_EQ(Systems().Mode().StepsRemaining(), c.requested ? 5 : 0) << c.running << c.paused;
     }
 }
 
 TEST_F(ViewportRulesTest, PauseTogglesOnlyWhileRunningAndPlayWithoutSavingStartsFromTheLevelsCamera) {
     SetPlayState(false, false);
     PressPause();
-    EXPECT_FALSE(Systems().gameIsPaused);
+    EXPECT_FALSE(Systems().Mode().Paused());
 
     CameraState& camera = CameraState::Instance();
     camera.levelZoom = 1.5f;
@@ -59,15 +60,15 @@ TEST_F(ViewportRulesTest, PauseTogglesOnlyWhileRunningAndPlayWithoutSavingStarts
     PlayerStatus::Instance().startPosition = {-40.f, 25.f};
     appState.timeScale = 0.25f;
     PressPlayWithoutSaving();
-    EXPECT_TRUE(Systems().gameIsRunning);
+    EXPECT_TRUE(Systems().Mode().Running());
     EXPECT_FLOAT_EQ(camera.zoom, 1.5f);
     EXPECT_EQ(camera.position, glm::vec2(-40.f, 25.f));
     EXPECT_FLOAT_EQ(appState.timeScale, 0.25f) << "the time scale is left alone";
 
     PressPause();
-    EXPECT_TRUE(Systems().gameIsPaused);
+    EXPECT_TRUE(Systems().Mode().Paused());
     PressPause();
-    EXPECT_FALSE(Systems().gameIsPaused);
+    EXPECT_FALSE(Systems().Mode().Paused());
     // Already running: it neither restarts nor moves the camera.
     camera.position = {7.f, 7.f};
     PressPlayWithoutSaving();
@@ -81,7 +82,7 @@ TEST_F(ViewportRulesTest, PlayDoesNotStartWhenTheLevelCannotBeSaved) {
     scenes.currentLevel = "../Escaped.json";  // a name the saver refuses, so nothing is written
     SetPlayState(false, false);
     EXPECT_FALSE(PressPlay());
-    EXPECT_FALSE(Systems().gameIsRunning);
+    EXPECT_FALSE(Systems().Mode().Running());
     scenes.currentLevel = previous;
 }
 
@@ -123,7 +124,7 @@ TEST_F(ViewportRulesTest, ATruncatedLevelDroppedWhilePlayingLeavesTheSceneAndThe
 
     EXPECT_TRUE(ApplyDrop(MakeFileRecord("Resources/Levels", "Level 9.json"))) << "a level, not a File Error";
     EXPECT_TRUE(World().IsAlive(kept));
-    EXPECT_TRUE(Systems().gameIsRunning);
+    EXPECT_TRUE(Systems().Mode().Running());
     EXPECT_NE(SceneManager::Instance().currentLevel, "Level 9.json");
     fs::current_path(previous);
     fs::remove_all(folder);

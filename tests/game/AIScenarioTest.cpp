@@ -95,7 +95,7 @@ const ScenarioCase PATROL_CASES[] = {
          const Entity guard = Mover(s, AIType::Patrol, "Guard", Scenario::Path({{0.f, 0.f}, {100.f, 0.f}}));
          s.Frames(1);
          const glm::vec2 before = s.Position(guard);
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          s.Frames(30);
          EXPECT_EQ(s.Position(guard), before);
      }},
@@ -320,7 +320,7 @@ const ScenarioCase FLOWER_CASES[] = {
          const Entity player = s.Player({500.f, 500.f});
          s.Frames(1);
          s.Contact(flower, rock, EV_COLLISION_ENTER);
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          s.Contact(flower, player, EV_COLLISION_ENTER);
          EXPECT_FALSE(Scenario::Get<StatsComponent>(platform).isPatrolling);
          EXPECT_FALSE(s.Script<TriggerAI>(flower)->triggered);

@@ -97,8 +97,9 @@ TEST_F(CameraSystemTest, FollowsOnlyWhilePlayingAndNotInEditorCameraMode) {
     };
     for (const auto& [running, paused, editorCamera, follows] : cases) {
         view.position = {0.f, 0.f};
-        systems.gameIsRunning = running;
-        systems.gameIsPaused = paused;
+        systems.Mode().Stop();
+        if (running) systems.Mode().Run();
+        if (paused) systems.Mode().Pause();
         camera->editorCameraEnabled = editorCamera;
         const float timer = camera->shakeTimer;
         camera->Update();
@@ -183,7 +184,7 @@ TEST_F(CameraSystemTest, TheCameraEasesAfterTheRunningCharacterAndStopsAtTheBoun
 TEST_F(CameraSystemTest, EditorKeysSteerTheStoppedCameraFrameByFrame) {
     ASSERT_TRUE(scene.LoadLevel("Level 3.json"));
     SystemManager& systems = world.Systems();
-    systems.gameIsRunning = false;  // edit mode: keys reach the camera, nothing is followed
+    systems.Mode().Stop();  // edit mode: keys reach the camera, nothing is followed
     systems.editorEnabled = true;
     std::istringstream text(
         "0 down Right\n"

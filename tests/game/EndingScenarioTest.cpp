@@ -228,12 +228,12 @@ const ScenarioCase ENDING_CASES[] = {
          AllSouls();
          EndingStage stage;
          stage.Build(s, true);
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          stage.Enter(s);
          EXPECT_FALSE(stage.Script(s).triggered);
-         World().Systems().gameIsPaused = false;
+         World().Systems().Mode().Resume();
          stage.Enter(s);
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          s.Seconds(5.f);
          EXPECT_EQ(stage.Script(s).sceneTimer, 0.f);
      }},
@@ -251,7 +251,7 @@ const ScenarioCase HOVER_CASES[] = {
          s.Frames(1);
          EXPECT_EQ(s.Get<TransformComponent>(button).scale, glm::vec2(0.3f, 120.7f) * HoverOverButton::HOVER_SCALE);
          ViewArea::Instance().cursorWorld = {0.f, 300.f};
-         World().Systems().gameIsPaused = true;  // it runs in the pause menu too
+         World().Systems().Mode().Pause();  // it runs in the pause menu too
          s.Frames(1);
          EXPECT_EQ(s.Get<TransformComponent>(button).scale, glm::vec2(0.3f, 120.7f));
      }},

@@ -49,7 +49,7 @@ TEST(GameDataTest, EveryListedLevelLoadsWithoutAMessageAndSavesBackToTheSameByte
     for (const std::string& name : ListedLevels()) {
         SCOPED_TRACE(name);
         Testing::SetUpTestWorld();
-        World().Systems().gameIsRunning = false;  // as the editor opens a level: nothing plays
+        World().Systems().Mode().Stop();  // as the editor opens a level: nothing plays
         PlayerStatus::Instance().fadeInOnLoad = false;
         ASSERT_TRUE(SceneManager::Instance().LoadLevel(name));
         EXPECT_EQ(TextForm::TakeError(), "");

@@ -111,7 +111,7 @@ const ScenarioCase SOULS_AND_CHECKPOINTS_CASES[] = {
          AddFade(checkpoint);
          s.Frames(1);
          Touch(s, checkpoint, stranger);
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          Touch(s, checkpoint, ControlledCharacter::Instance().entity);
          EXPECT_TRUE(s.Status().checkpoints.empty());
          EXPECT_FALSE(FadeOf(checkpoint).isFading);

@@ -185,11 +185,11 @@ const ScenarioCase STATE_ORDER_CASES[] = {
          ScriptComponent* script = s.Script<ScriptComponent>(bar);
          ASSERT_NE(script, nullptr);
          EXPECT_TRUE(script->logic->activeStates.test(static_cast<std::size_t>(AIState::Idle)));
-         World().Systems().gameIsPaused = true;
+         World().Systems().Mode().Pause();
          s.Frames(1);
          EXPECT_TRUE(script->logic->activeStates.none());
-         World().Systems().gameIsPaused = false;
-         World().Systems().gameIsRunning = false;
+         World().Systems().Mode().Resume();
+         World().Systems().Mode().Stop();
          s.Frames(1);
          EXPECT_TRUE(script->logic->activeStates.none());
      }},

@@ -55,13 +55,13 @@ TEST_F(MenuControllerTest, EscapePausesAndShowsThePauseMenuAtTheCamera) {
     const glm::vec2 resumeOffset = menus->menuOffsets[4];
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
-    EXPECT_TRUE(World().Systems().gameIsPaused);
+    EXPECT_TRUE(World().Systems().Mode().Paused());
     EXPECT_EQ(ShownMenus(), FULL_PAUSE_MENU);
     EXPECT_EQ(Position(Menu("Resume")), glm::vec2(700.f, -40.f) + resumeOffset);
     // While paused, Escape reaches the menus, which resume.
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
-    EXPECT_FALSE(World().Systems().gameIsPaused);
+    EXPECT_FALSE(World().Systems().Mode().Paused());
     EXPECT_TRUE(ShownMenus().empty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(MenuControllerTest, MainMenuThenYesSchedulesTheMainMenuLevelAndResetsTheP
     Frames(3);
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
     EXPECT_FALSE(systems.TransitionPending());
-    EXPECT_FALSE(systems.gameIsPaused);
+    EXPECT_FALSE(systems.Mode().Paused());
     EXPECT_TRUE(ShownMenus().empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(MenuControllerTest, ResumeButtonReturnsToPlayAtNormalSpeed) {
     appState.timeScale = 0.2f;
     status().indicatorsVisible = false;
     Click(Menu("Resume"));
-    EXPECT_FALSE(World().Systems().gameIsPaused);
+    EXPECT_FALSE(World().Systems().Mode().Paused());
     EXPECT_EQ(appState.timeScale, 1.f);
     EXPECT_TRUE(status().indicatorsVisible);
     EXPECT_TRUE(ShownMenus().empty());
@@ -167,7 +167,7 @@ TEST_F(MenuControllerTest, ClicksAreIgnoredWhileTheGameIsStopped) {
     Play(MENU_LEVEL);
     Script("0 down Escape\n1 up Escape\n");
     Frames(2);
-    World().Systems().gameIsRunning = false;
+    World().Systems().Mode().Stop();
     Click(Menu("QuitBtn"));
     Click(Named("StartBtn"));
     EXPECT_EQ(menus->screen, MenuScreen::Paused);
@@ -366,7 +366,7 @@ TEST_F(MenuControllerTest, TheKeyboardAndTheGamepadReachEveryOption) {
     EXPECT_EQ(TextOf("FullScreenValue"), "Off");
     Frames(2);
     EXPECT_EQ(menus->screen, MenuScreen::Paused);
-    EXPECT_TRUE(World().Systems().gameIsPaused);
+    EXPECT_TRUE(World().Systems().Mode().Paused());
 }
 
 // ---- faults ------------------------------------------------------------------------------
@@ -393,7 +393,7 @@ TEST_F(MenuControllerTest, AMissingPrefabIsNamedOnceAndTheRestOfTheMenuWorks) {
     Click(Menu("HowToPlay"));
     EXPECT_EQ(menus->screen, MenuScreen::Paused);
     Click(Menu("Resume"));
-    EXPECT_FALSE(World().Systems().gameIsPaused);
+    EXPECT_FALSE(World().Systems().Mode().Paused());
 }
 
 TEST_F(MenuControllerTest, AClickOnAnEntityDestroyedThisFrameDoesNothing) {
@@ -413,13 +413,13 @@ TEST_F(MenuControllerTest, APauseWhileALevelTransitionIsPendingEndsInAPlayableLe
     Play(MENU_LEVEL);
     Script("0 down Escape\n1 up Escape\n");
     Frames(1);
-    ASSERT_TRUE(World().Systems().gameIsPaused);
+    ASSERT_TRUE(World().Systems().Mode().Paused());
     World().Systems().RequestTransition(MAIN_MENU_LEVEL, 3 * FIXED_DT, false);
     Frames(6);
     const SystemManager& systems = World().Systems();
     EXPECT_EQ(SceneManager::Instance().currentLevel, MAIN_MENU_LEVEL);
     EXPECT_FALSE(systems.TransitionPending());
-    EXPECT_FALSE(systems.gameIsPaused);
+    EXPECT_FALSE(systems.Mode().Paused());
     ASSERT_EQ(menus->menuEntities.size(), MenuControllerSystem::SLOT_COUNT);
     for (std::size_t slot = 0; slot < MenuControllerSystem::MADE_AT_LOAD; ++slot)
         EXPECT_TRUE(menus->SlotEntity(slot) != NO_ENTITY);

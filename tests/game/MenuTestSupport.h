@@ -31,7 +31,7 @@ protected:
     // Loads a level and lets it settle while playing.
     void Play(const std::string& level) {
         ASSERT_TRUE(SceneManager::Instance().LoadLevel(level));
-        World().Systems().gameIsRunning = true;
+        World().Systems().Mode().Run();
         Script("");
         Frames(2);
     }

@@ -352,7 +352,7 @@ TEST_F(PlayerControllerTest, EscapePausesTheGame) {
     Load(ABILITIES);
     Script("0 down Escape\n1 up Escape\n");
     Frames(1);
-    EXPECT_TRUE(World().Systems().gameIsPaused);
+    EXPECT_TRUE(World().Systems().Mode().Paused());
 }
 
 TEST_F(PlayerControllerTest, TheHubPlacesTheCharacterByThePreviousLevelAndRevealsSlots) {

@@ -107,7 +107,7 @@ TEST_F(SpriteEffectsTest, AnimationHoldsWhileTimeIsFrozenOrTheGameStopped) {
     EXPECT_EQ(World().GetComponent<AnimationComponent>(entity).currentFrame, 0);
 
     appState.timeScale = 1.f;
-    World().Systems().gameIsRunning = false;
+    World().Systems().Mode().Stop();
     for (int i = 0; i < 100; ++i) animationSystem->Update();
     EXPECT_EQ(World().GetComponent<AnimationComponent>(entity).currentFrame, 0);
 

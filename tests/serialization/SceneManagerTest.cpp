@@ -150,11 +150,11 @@ TEST_F(SceneManagerTest, CloneCopiesComponentsAndNameButNotFamily) {
 TEST_F(SceneManagerTest, ReloadLeavesPlayModeAndPause) {
     ASSERT_TRUE(scene.LoadLevel("Five.json"));
     world.CreateEntity();
-    world.Systems().gameIsPaused = true;
+    world.Systems().Mode().Pause();
     appState.timeScale = 0.1f;
     scene.ReloadLevel();
-    EXPECT_FALSE(world.Systems().gameIsPaused);
-    EXPECT_FALSE(world.Systems().gameIsRunning);
+    EXPECT_FALSE(world.Systems().Mode().Paused());
+    EXPECT_FALSE(world.Systems().Mode().Running());
     EXPECT_EQ(appState.timeScale, 1.f);
     EXPECT_EQ(world.GetActiveEntities().size(), 5u);
 }
@@ -211,10 +211,10 @@ TEST_F(SceneManagerTest, DeletionsQueuedBeforeALoadSpareTheNewEntities) {
 TEST_F(SceneManagerTest, TimedTransitionLoadsThroughTheSceneManager) {
     world.Systems().RequestTransition("Five.json", 0.f, true);
     PlayerStatus::Instance().fadeInOnLoad = true;
-    world.Systems().gameIsPaused = true;
+    world.Systems().Mode().Pause();
     world.Systems().Update();
     EXPECT_EQ(scene.currentLevel, "Five.json");
-    EXPECT_FALSE(world.Systems().gameIsPaused);
+    EXPECT_FALSE(world.Systems().Mode().Paused());
     EXPECT_TRUE(PlayerStatus::Instance().fadeInOnLoad);  // restored for the repeated load
     EXPECT_TRUE(world.Systems().TransitionPending());
     world.Systems().Update();

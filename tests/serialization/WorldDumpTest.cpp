@@ -16,7 +16,7 @@ TEST_F(WorldDumpTest, DumpHoldsTheSceneThePlayerAndTheCamera) {
     world.QueueEntityDeletion(2);
     world.ProcessEntityDeletions();
     PlayerStatus::Instance().soulsByLevel[3] = {{2, true}, {4, false}};
-    world.Systems().gameIsPaused = true;
+    world.Systems().Mode().Pause();
     ASSERT_TRUE(WriteWorldDump("dump.json", 17));
 
     rapidjson::Document dump;

@@ -25,9 +25,8 @@ inline void SetUpTestWorld() {
     world.ResetEntityIds();
     world.pendingDeletions.clear();
     SystemManager& systems = world.Systems();
-    systems.gameIsRunning = true;
-    systems.gameIsPaused = false;
-    systems.stepRequested = false;
+    systems.Mode() = RunMode{};
+    systems.Mode().Run();
     systems.CancelTransition();
     systems.editorEnabled = false;
     appState.timeScale = 1.f;

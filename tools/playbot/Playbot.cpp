@@ -236,7 +236,7 @@ private:
     static bool Controllable() {
         const PlayerStatus& status = PlayerStatus::Instance();
         return Character() != NO_ENTITY && status.movementEnabled && status.freezeTimer <= 0.f &&
-               !World().Systems().TransitionPending() && !World().Systems().gameIsPaused;
+               !World().Systems().TransitionPending() && !World().Systems().Mode().Paused();
     }
 
     // ---- steps --------------------------------------------------------------------------

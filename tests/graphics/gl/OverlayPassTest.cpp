@@ -110,9 +110,9 @@ TEST_F(OverlayPassTest, LightsFarOutsideTheViewAreSwitchedOff) {
 
 TEST_F(OverlayPassTest, LightMarkersShowOnlyWhileStopped) {
     MakeLight({0.f, 200.f}, 100.f);
-    World().Systems().gameIsRunning = true;
+    World().Systems().Mode().Run();
     EXPECT_TRUE(Render().At({0.f, 200.f}).Near({0, 0, 0}));
-    World().Systems().gameIsRunning = false;
+    World().Systems().Mode().Stop();
     EXPECT_GT(Render().At({0.f, 200.f}).Brightness(), 3 * 150);
 }
 
